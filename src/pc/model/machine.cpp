@@ -1,0 +1,219 @@
+#include "pc/model/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace model {
+
+namespace {
+constexpr std::uint8_t kBlank = 0x20;
+constexpr std::uint8_t kClearAttribute = 0x07;
+
+bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
+}  // namespace
+
+Machine* Machine::current_ = nullptr;
+
+Machine::Machine(Clock& clock, Keyboard& keyboard, StartState start)
+    : clock_(clock), keyboard_(keyboard), videoMode_(start.videoMode) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    cells_[static_cast<std::size_t>(cell) * 2] = kBlank;
+    cells_[static_cast<std::size_t>(cell) * 2 + 1] = kClearAttribute;
+  }
+  // The cursor starts at the top left, on the cell whose attribute the
+  // console takes over.
+  cells_[1] = start.attributeUnderCursor;
+}
+
+Machine::~Machine() {
+  if (current_ == this) current_ = nullptr;
+}
+
+Machine& Machine::Current() {
+  if (current_ == nullptr) {
+    std::fputs("korvex: a PC service was called with no machine current\n", stderr);
+    std::abort();
+  }
+  return *current_;
+}
+
+std::uint8_t Machine::Run(void (*programEntry)()) {
+  Machine* previous = current_;
+  current_ = this;
+  running_ = true;
+  if (setjmp(programEnd_) == 0) {
+    programEntry();
+    // An entry that returns ends like DOS's return to the PSP: exit code 0.
+    Terminate(0);
+  }
+  running_ = false;
+  current_ = previous;
+  return exitCode_;
+}
+
+void Machine::Show() {
+  for (MachineObserver* observer : observers_) observer->OnShow();
+}
+
+void Machine::StoreCell(int cellIndex, std::uint8_t character, std::uint8_t attribute) {
+  if (cellIndex < 0 || cellIndex >= kCellCount) return;
+  cells_[static_cast<std::size_t>(cellIndex) * 2] = character;
+  cells_[static_cast<std::size_t>(cellIndex) * 2 + 1] = attribute;
+  for (MachineObserver* observer : observers_) {
+    observer->OnCellStored(static_cast<std::uint16_t>(cellIndex), character, attribute);
+  }
+}
+
+void Machine::FillCells(int cellIndex, int count, std::uint8_t character, std::uint8_t attribute) {
+  const int end = std::min(cellIndex + count, kCellCount);
+  for (int cell = cellIndex; cell < end; ++cell) StoreCell(cell, character, attribute);
+}
+
+void Machine::WriteCursorRecord(pc::CursorPosition position) {
+  cursor_ = position;
+  for (MachineObserver* observer : observers_) observer->OnCursorPlaced(position.column, position.row);
+}
+
+void Machine::MoveHardwareCursor(int cellIndex) {
+  hardwareCursorCell_ = cellIndex;
+  Show();
+}
+
+void Machine::SetVideoMode(std::uint8_t mode) {
+  videoMode_ = mode;
+  for (MachineObserver* observer : observers_) observer->OnVideoMode(mode);
+  if (IsTextMode(mode)) {
+    // A mode set clears the screen, homes the cursor, sets the standard
+    // cursor shape and loads the text palette.
+    FillCells(0, kCellCount, kBlank, kClearAttribute);
+    dac_.LoadTextModePalette();
+    for (int i = 0; i < 64; ++i) {
+      for (MachineObserver* observer : observers_) observer->OnDacWritten(static_cast<std::uint8_t>(i), dac_.Entry(i));
+    }
+    SetCursorShape(0x06, 0x07);
+    WriteCursorRecord({0, 0});
+    MoveHardwareCursor(0);
+  }
+}
+
+void Machine::SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
+  shape_ = CursorShape{startLine, endLine};
+  for (MachineObserver* observer : observers_) observer->OnCursorShape(startLine, endLine);
+  Show();
+}
+
+void Machine::ScrollUp(int lines, std::uint8_t attribute, pc::CursorPosition topLeft,
+                       pc::CursorPosition bottomRight) {
+  const int left = topLeft.column;
+  const int right = std::min<int>(bottomRight.column, kColumns - 1);
+  const int top = topLeft.row;
+  const int bottom = std::min<int>(bottomRight.row, kRows - 1);
+  if (left > right || top > bottom) return;
+  const int height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = height;
+  for (int row = top; row <= bottom; ++row) {
+    const int sourceRow = row + lines;
+    for (int column = left; column <= right; ++column) {
+      const int cell = row * kColumns + column;
+      if (sourceRow <= bottom) {
+        const int source = sourceRow * kColumns + column;
+        StoreCell(cell, CharacterAt(source), AttributeAt(source));
+      } else {
+        StoreCell(cell, kBlank, attribute);
+      }
+    }
+  }
+}
+
+bool Machine::KeystrokeWaiting() {
+  Show();
+  const bool waiting = keyboard_.Waiting();
+  for (MachineObserver* observer : observers_) observer->OnKeyTest(waiting);
+  return waiting;
+}
+
+void Machine::ReadKeystroke() { keyboard_.TakeOne(); }
+
+void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case VgaDac::kReadIndexPort:
+      dac_.SetReadIndex(value);
+      break;
+    case VgaDac::kWriteIndexPort:
+      dac_.SetWriteIndex(value);
+      break;
+    case VgaDac::kDataPort: {
+      const int completed = dac_.WriteData(value);
+      if (completed >= 0) {
+        for (MachineObserver* observer : observers_) {
+          observer->OnDacWritten(static_cast<std::uint8_t>(completed), dac_.Entry(completed));
+        }
+      }
+      break;
+    }
+    default:
+      break;  // no other port is modelled
+  }
+}
+
+std::uint8_t Machine::InPort(std::uint16_t port) {
+  if (port == VgaDac::kDataPort) return dac_.ReadData();
+  return 0xFF;  // an unmodelled port reads as an open bus
+}
+
+void Machine::CalibrateWait() {
+  Show();
+  clock_.WaitForCalibration();
+}
+
+void Machine::WaitMs(std::uint16_t ms) {
+  Show();
+  // Each wait counts from the moment it is asked for; time spent before it
+  // (drawing, writing to a terminal) comes on top, as on the PC.
+  clock_.WaitUntilUs(clock_.NowUs() + static_cast<std::int64_t>(ms) * 1000);
+}
+
+void Machine::InstallBreakHandlers(pc::InterruptHandler ctrlBreak, pc::InterruptHandler ctrlC) {
+  ctrlCHandler_ = ctrlC;
+  breakHandler_ = ctrlBreak;
+  if (breakWaitingForHandler_ != 0) {
+    breakWaitingForHandler_ = 0;
+    ctrlBreak();
+  }
+}
+
+void Machine::RestoreVectors() {
+  breakHandler_ = nullptr;
+  ctrlCHandler_ = nullptr;
+}
+
+void Machine::RaiseCtrlBreak() {
+  pc::InterruptHandler handler = breakHandler_;
+  if (handler != nullptr) {
+    handler();
+  } else if (!ended_) {
+    breakWaitingForHandler_ = 1;
+  }
+}
+
+void Machine::Terminate(std::uint8_t exitCode) {
+  Show();
+  ended_ = true;
+  exitCode_ = exitCode;
+  const std::size_t keysWaiting = keyboard_.Count();
+  for (MachineObserver* observer : observers_) observer->OnProgramEnd(exitCode, keysWaiting);
+  if (!running_) {
+    std::fputs("korvex: the program terminated outside Machine::Run\n", stderr);
+    std::abort();
+  }
+  std::longjmp(programEnd_, 1);
+}
+
+CurrentMachineScope::CurrentMachineScope(Machine& machine) : previous_(Machine::current_) {
+  Machine::current_ = &machine;
+}
+
+CurrentMachineScope::~CurrentMachineScope() { Machine::current_ = previous_; }
+
+}  // namespace model

@@ -1,0 +1,27 @@
+// What a frontend sees of the modelled PC. Every callback comes on the
+// program's thread, after the change has been made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "pc/model/vga_dac.h"
+
+namespace model {
+
+class MachineObserver {
+ public:
+  virtual ~MachineObserver() = default;
+  virtual void OnCellStored(std::uint16_t /*cellIndex*/, std::uint8_t /*character*/, std::uint8_t /*attribute*/) {}
+  virtual void OnCursorPlaced(std::uint8_t /*column0*/, std::uint8_t /*row0*/) {}
+  virtual void OnCursorShape(std::uint8_t /*startLine*/, std::uint8_t /*endLine*/) {}
+  virtual void OnVideoMode(std::uint8_t /*mode*/) {}
+  virtual void OnDacWritten(std::uint8_t /*index*/, Rgb6 /*value*/) {}
+  virtual void OnKeyTest(bool /*waiting*/) {}
+  // The program has finished a piece of output that the PC would show now:
+  // a character, a cursor move, or everything before a wait or a key test.
+  virtual void OnShow() {}
+  virtual void OnProgramEnd(std::uint8_t /*exitCode*/, std::size_t /*keysWaiting*/) {}
+};
+
+}  // namespace model

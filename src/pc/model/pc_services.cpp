@@ -1,0 +1,98 @@
+// pc/pc.h on the modelled PC: every service acts on the current machine.
+#include "pc/model/machine.h"
+#include "pc/pc.h"
+
+namespace pc {
+
+namespace {
+model::Machine& M() { return model::Machine::Current(); }
+constexpr std::uint8_t kVgaRowsMinusOne = model::kRows - 1;
+}  // namespace
+
+void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
+  M().StoreCell(cellIndex, character, attribute);
+}
+
+void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t character, std::uint8_t attribute) {
+  M().FillCells(cellIndex, count, character, attribute);
+}
+
+// The modelled adapter is a VGA and shows no snow.
+void StoreCellInRetrace(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
+  M().StoreCell(cellIndex, character, attribute);
+}
+
+CursorPosition ReadCursorRecord() { return M().CursorRecord(); }
+void WriteCursorRecord(CursorPosition position) { M().WriteCursorRecord(position); }
+void MoveHardwareCursor(std::uint16_t cellIndex) { M().MoveHardwareCursor(cellIndex); }
+void EnableCursorEmulation() {}
+
+VideoModeInfo GetVideoMode() {
+  const std::uint8_t mode = M().VideoMode();
+  const bool fortyColumns = mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13;
+  return VideoModeInfo{mode, static_cast<std::uint8_t>(fortyColumns ? 40 : 80)};
+}
+
+void SetVideoMode(std::uint8_t mode) { M().SetVideoMode(mode); }
+std::uint8_t FontRowsMinusOne() { return kVgaRowsMinusOne; }
+void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) { M().SetCursorShape(startLine, endLine); }
+
+void VideoInterrupt(RegisterRecord& registers) {
+  const std::uint8_t function = static_cast<std::uint8_t>(registers.ax >> 8);
+  switch (function) {
+    case 0x02:
+      SetCursorPosition(CursorPosition{static_cast<std::uint8_t>(registers.dx & 0xFF),
+                                       static_cast<std::uint8_t>(registers.dx >> 8)});
+      break;
+    case 0x03: {
+      const CursorPosition position = GetCursorPosition();
+      registers.dx = static_cast<std::uint16_t>((position.row << 8) | position.column);
+      registers.cx = static_cast<std::uint16_t>((M().Shape().startLine << 8) | M().Shape().endLine);
+      break;
+    }
+    default:
+      break;  // the program issues no other function through the record
+  }
+}
+
+CursorPosition GetCursorPosition() { return M().CursorRecord(); }
+
+void SetCursorPosition(CursorPosition position) {
+  M().WriteCursorRecord(position);
+  M().MoveHardwareCursor(position.row * model::kColumns + position.column);
+}
+
+std::uint8_t ReadAttributeAtCursor() {
+  const CursorPosition position = M().CursorRecord();
+  return M().AttributeAt(position.row * model::kColumns + position.column);
+}
+
+void WriteCharacterAtCursor(std::uint8_t character, std::uint8_t attribute) {
+  const CursorPosition position = M().CursorRecord();
+  M().StoreCell(position.row * model::kColumns + position.column, character, attribute);
+  M().Show();
+}
+
+void ScrollUp(std::uint8_t lines, std::uint8_t attribute, CursorPosition topLeft, CursorPosition bottomRight) {
+  M().ScrollUp(lines, attribute, topLeft, bottomRight);
+}
+
+void SoundBell() {}
+
+bool KeystrokeWaiting() { return M().KeystrokeWaiting(); }
+void ReadKeystroke() { M().ReadKeystroke(); }
+
+void OutPort(std::uint16_t port, std::uint8_t value) { M().OutPort(port, value); }
+std::uint8_t InPort(std::uint16_t port) { return M().InPort(port); }
+
+void CalibrateWait() { M().CalibrateWait(); }
+void WaitMs(std::uint16_t ms) { M().WaitMs(ms); }
+
+void InstallBreakHandlers(InterruptHandler ctrlBreak, InterruptHandler ctrlC) {
+  M().InstallBreakHandlers(ctrlBreak, ctrlC);
+}
+void RestoreVectors() { M().RestoreVectors(); }
+void BindStdioToConsole() {}
+void Terminate(std::uint8_t exitCode) { M().Terminate(exitCode); }
+
+}  // namespace pc
