@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds and starts the intro, or builds and runs every test.
+#   ./dev.sh run [ARGS...]   build, then start korvex-intro in this terminal
+#   ./dev.sh test            build (plain and with ASan/UBSan), run all tests
+#   ./dev.sh build           build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Debian packages the build and the tests need, each with a file that shows
+# it is there.
+packages=(
+  "cmake:/usr/bin/cmake"
+  "g++:/usr/bin/g++"
+  "libgtest-dev:/usr/include/gtest/gtest.h"
+  "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
+  "clang:/usr/bin/clang++"
+  "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+  "tmux:/usr/bin/tmux"
+  "asciinema:/usr/bin/asciinema"
+)
+
+install_missing() {
+  local missing=()
+  for entry in "${packages[@]}"; do
+    local name=${entry%%:*} file=${entry#*:}
+    [ -e "$file" ] || missing+=("$name")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+    echo "installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >/dev/null
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "dev.sh: please install these Debian packages first: ${missing[*]}" >&2
+    echo "        sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+configure_and_build() {  # DIR [CMAKE ARGS...]
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs" >/dev/null || cmake --build "$dir" -j 1
+}
+
+case "${1:-}" in
+  run)
+    shift
+    install_missing
+    configure_and_build build
+    exec build/src/frontends/terminal/korvex-intro "$@"
+    ;;
+  build)
+    install_missing
+    configure_and_build build
+    ;;
+  test)
+    install_missing
+    configure_and_build build
+    configure_and_build build-sanitize -DKORVEX_SANITIZE=ON
+    echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+    # The terminal runs and the fuzzer are timing- or clang-bound; they run
+    # once, in the plain build.
+    (cd build-sanitize && ctest -j "$jobs" --output-on-failure -LE 'e2e|fuzz')
+    echo "== all tests"
+    (cd build && ctest -j "$jobs" --output-on-failure)
+    ;;
+  *)
+    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "pc/model/vga_dac.h"
+
+namespace {
+
+using model::Rgb6;
+using model::VgaDac;
+
+TEST(VgaDac, ExpandsEverySixBitComponentToTheNearestEightBitValue) {
+  for (int c = 0; c < 64; ++c) {
+    EXPECT_EQ(model::ExpandComponent(static_cast<std::uint8_t>(c)), std::lround(c * 255.0 / 63.0)) << c;
+  }
+  EXPECT_EQ(model::ExpandComponent(0), 0);
+  EXPECT_EQ(model::ExpandComponent(21), 85);
+  EXPECT_EQ(model::ExpandComponent(42), 170);
+  EXPECT_EQ(model::ExpandComponent(63), 255);
+}
+
+TEST(VgaDac, StartsWithTheTextModePalette) {
+  const VgaDac dac;
+  const struct {
+    int textColour;
+    Rgb6 rgb;
+  } cases[] = {
+      {0, {0, 0, 0}},    {1, {0, 0, 42}},    {4, {42, 0, 0}},    {6, {42, 21, 0}},  // brown
+      {7, {42, 42, 42}}, {8, {21, 21, 21}}, {12, {63, 21, 21}}, {14, {63, 63, 21}}, {15, {63, 63, 63}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dac.Entry(model::kTextColourDacIndex[static_cast<std::size_t>(c.textColour)]), c.rgb) << c.textColour;
+  }
+  for (int i = 64; i < 256; ++i) EXPECT_EQ(dac.Entry(i), Rgb6{}) << i;
+}
+
+TEST(VgaDac, PortsTakeThreeComponentsAndAdvanceTheIndex) {
+  VgaDac dac;
+  dac.SetWriteIndex(255);
+  EXPECT_EQ(dac.WriteData(1), -1);
+  EXPECT_EQ(dac.WriteData(2), -1);
+  EXPECT_EQ(dac.WriteData(0xFF), 255);  // six bits kept
+  EXPECT_EQ(dac.Entry(255), (Rgb6{1, 2, 63}));
+  dac.WriteData(7);  // the index wrapped to 0
+  dac.WriteData(8);
+  EXPECT_EQ(dac.WriteData(9), 0);
+  EXPECT_EQ(dac.Entry(0), (Rgb6{7, 8, 9}));
+
+  dac.SetReadIndex(255);
+  EXPECT_EQ(dac.ReadData(), 1);
+  EXPECT_EQ(dac.ReadData(), 2);
+  EXPECT_EQ(dac.ReadData(), 63);
+  EXPECT_EQ(dac.ReadData(), 7);  // entry 0 next
+
+  dac.SetWriteIndex(3);
+  dac.WriteData(5);
+  dac.SetWriteIndex(4);  // a new index starts a new entry
+  dac.WriteData(1);
+  dac.WriteData(1);
+  dac.WriteData(1);
+  EXPECT_EQ(dac.Entry(3), model::TextModePaletteEntry(3));
+  EXPECT_EQ(dac.Entry(4), (Rgb6{1, 1, 1}));
+}
+
+}  // namespace
