@@ -232,6 +232,21 @@ TEST(CtrlBreak, ActedOnAfterTheNextCharacter) {
   EXPECT_EQ(run.keysLeft, 0u);  // the break empties the keyboard buffer
 }
 
+TEST(CtrlBreak, AfterACharacterOnTheBottomRowTheLineFeedScrolls) {
+  test::ModelledPc pc;
+  const std::uint8_t exitCode = pc.machine.Run([] {
+    ConsoleStartup();
+    PlaceCursor(64, 25);
+    BreakPending = 1;
+    WriteChar(0xAD);
+  });
+  EXPECT_EQ(exitCode, 255);
+  EXPECT_EQ(pc.RowText(24).substr(63, 3), "\xAD^C");
+  EXPECT_EQ(pc.RowText(25), std::string(80, ' '));
+  EXPECT_EQ(pc.CursorColumn(), 1);
+  EXPECT_EQ(pc.CursorRow(), 25);
+}
+
 TEST(CtrlBreak, WithNoCharacterAfterItActedOnAtProgramEnd) {
   const BreakRun run = RunWithBreak([] {
     ConsoleStartup();

@@ -16,9 +16,19 @@ struct Counts {
   std::int64_t waitMs = 0;
 };
 
+// Characters written, and the strokes they came in: a stroke's characters
+// share one moment, and its wait follows them.
 struct WaitCounter final : model::MachineObserver {
-  void OnCellStored(std::uint16_t, std::uint8_t, std::uint8_t) override { ++characters; }
+  explicit WaitCounter(const model::Clock& c) : clock(c) {}
+  void OnCellStored(std::uint16_t, std::uint8_t, std::uint8_t) override {
+    ++characters;
+    if (clock.NowUs() != lastStoreUs) ++strokes;
+    lastStoreUs = clock.NowUs();
+  }
+  const model::Clock& clock;
   int characters = 0;
+  int strokes = 0;
+  std::int64_t lastStoreUs = -1;
 };
 
 class DripTest : public ::testing::Test {
@@ -31,10 +41,12 @@ class DripTest : public ::testing::Test {
 
   Counts Measure(void (*draw)(int), int frame) {
     const int charactersBefore = counter.characters;
+    const int strokesBefore = counter.strokes;
     const std::int64_t before = pc.clock.NowUs();
     draw(frame);
     Counts counts;
     counts.characters = counter.characters - charactersBefore;
+    counts.strokes = counter.strokes - strokesBefore;
     counts.waitMs = (pc.clock.NowUs() - before) / 1000;
     return counts;
   }
@@ -50,19 +62,23 @@ class DripTest : public ::testing::Test {
   }
 
   ModelledPc pc;
-  WaitCounter counter;
+  WaitCounter counter{pc.clock};
 };
 
 TEST_F(DripTest, EachFrameWritesAndWaitsAsItsStrokesSay) {
-  // frame: characters written, milliseconds waited
-  const int expected[22][2] = {{12, 24},  {24, 48},  {36, 72},  {48, 96},  {60, 120}, {72, 144},
-                               {72, 144}, {72, 144}, {72, 144}, {68, 136}, {62, 124}, {54, 108},
-                               {46, 92},  {38, 76},  {30, 60},  {26, 52},  {20, 40},  {16, 32},
-                               {12, 24},  {8, 16},   {4, 8},    {0, 0}};
+  // frame: strokes drawn, characters written, milliseconds waited
+  const int expected[22][3] = {{7, 12, 24},  {14, 24, 48},  {21, 36, 72},  {28, 48, 96},  {35, 60, 120},
+                               {42, 72, 144}, {42, 72, 144}, {42, 72, 144}, {42, 72, 144}, {39, 68, 136},
+                               {35, 62, 124}, {30, 54, 108}, {25, 46, 92},  {20, 38, 76},  {15, 30, 60},
+                               {13, 26, 52},  {10, 20, 40},  {8, 16, 32},   {6, 12, 24},   {4, 8, 16},
+                               {2, 4, 8},     {0, 0, 0}};
   for (int frame = 0; frame <= 21; ++frame) {
+    // Start each frame from a fresh moment so strokes of two frames never merge.
+    WaitMs(1);
     const Counts counts = Measure(DripFrame, frame);
-    EXPECT_EQ(counts.characters, expected[frame][0]) << "frame " << frame;
-    EXPECT_EQ(counts.waitMs, expected[frame][1]) << "frame " << frame;
+    EXPECT_EQ(counts.strokes, expected[frame][0]) << "frame " << frame;
+    EXPECT_EQ(counts.characters, expected[frame][1]) << "frame " << frame;
+    EXPECT_EQ(counts.waitMs, expected[frame][2]) << "frame " << frame;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/console.h"
 #include "intro/intro.h"
 #include "screens/screens.h"
@@ -53,6 +55,40 @@ TEST(ScreenTransition, FlashShowsColour15AsThePaletteHasIt) {
   ScreenTransition(LogoScreen);
   EXPECT_EQ(watch.firstLevel, (model::Rgb6{63, 0, 0}));  // level 63: the palette as found
   EXPECT_EQ(pc.machine.Dac().Entry(0x3F), (model::Rgb6{63, 0, 0}));
+}
+
+TEST(ScreenTransition, FlashesAtFullBrightnessAndDrawsTheTargetUnseen) {
+  test::ModelledPc pc;
+  ConsoleStartup();
+
+  struct Store {
+    std::uint8_t character, attribute;
+    bool paletteBlack;
+  };
+  struct StoreWatch final : model::MachineObserver {
+    explicit StoreWatch(model::Machine& m) : machine(m) {}
+    void OnCellStored(std::uint16_t, std::uint8_t character, std::uint8_t attribute) override {
+      bool black = true;
+      for (int i = 0; i < 64; ++i) black = black && machine.Dac().Entry(i) == model::Rgb6{};
+      stores.push_back({character, attribute, black});
+    }
+    model::Machine& machine;
+    std::vector<Store> stores;
+  } watch(pc.machine);
+  pc.machine.AddObserver(&watch);
+
+  ScreenTransition(LogoScreen);
+  ASSERT_GT(watch.stores.size(), 4000u);
+  for (std::size_t i = 0; i < watch.stores.size(); ++i) {
+    const Store& store = watch.stores[i];
+    if (i < 2000) {
+      ASSERT_EQ(store.character, 0xDB) << i;
+      ASSERT_EQ(store.attribute, 0x0F) << i;
+      ASSERT_FALSE(store.paletteBlack) << i;
+    } else {
+      ASSERT_TRUE(store.paletteBlack) << "store " << i << " was visible";  // the clear and the logo
+    }
+  }
 }
 
 }  // namespace

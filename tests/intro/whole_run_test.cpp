@@ -176,6 +176,20 @@ TEST(WholeRun, CtrlBreakDuringTheDripsEndsRightAfterTheLastCharacter) {
   EXPECT_LT(run.Last("dac").us, kStartupUs + kTransitionUs);
 }
 
+TEST(WholeRun, CtrlBreakDuringTheOpeningTransitionWaitsForTheFirstDripCharacter) {
+  recorder::Options options;
+  options.breakAtUs = Us("300");
+  const RecordedRun run = Record(options);
+  EXPECT_EQ(run.result.exitCode, 255);
+  // Frame 0 draws the head at column 11, row 15 first.
+  EXPECT_EQ(run.Char(11, 15), 0xAD);
+  EXPECT_EQ(run.Char(12, 15), '^');
+  EXPECT_EQ(run.Char(13, 15), 'C');
+  EXPECT_EQ(run.Char(64, 15), ' ');
+  EXPECT_EQ(run.Last("cursor").args, (std::vector<std::string>{"1", "16"}));
+  EXPECT_EQ(run.Last("exit").us, kStartupUs + kTransitionUs);
+}
+
 TEST(WholeRun, CtrlBreakDuringTheClosingTransitionIsActedOnAtExit) {
   recorder::Options options;
   options.breakAtUs = kFirstKeyTestUs + 100000;

@@ -77,14 +77,20 @@ TEST_F(PaletteTest, FadeOutSavesThenStepsDownWithAWaitAfterEveryLevel) {
       ASSERT_EQ(write.us, start + level * 4000);
       ASSERT_EQ(write.index, i);
     }
+    // Entry 0x3F holds 63s, so it shows the level itself: 63 down to 0.
+    EXPECT_EQ(log.writes[static_cast<std::size_t>(level * 64 + 0x3F)].value.red, 63 - level);
   }
   EXPECT_EQ(pc.clock.NowUs(), start + 64 * 4000);
   for (int i = 0; i < 64; ++i) {
     EXPECT_EQ(pc.machine.Dac().Entry(i), Rgb6{});
-    EXPECT_EQ(SavedPalette[i].red, before.Entry(i).red);
-    EXPECT_EQ(SavedPalette[i].blue, before.Entry(i).blue);
+    EXPECT_EQ((Rgb6{SavedPalette[i].red, SavedPalette[i].green, SavedPalette[i].blue}), before.Entry(i));
   }
+  log.writes.clear();
   FadeIn(4);
+  ASSERT_EQ(log.writes.size(), 64u * 64u);
+  for (int level = 0; level < 64; ++level) {
+    EXPECT_EQ(log.writes[static_cast<std::size_t>(level * 64 + 0x3F)].value.green, level);
+  }
   for (int i = 0; i < 64; ++i) EXPECT_EQ(pc.machine.Dac().Entry(i), before.Entry(i));
   EXPECT_EQ(pc.machine.Dac().Entry(100), (Rgb6{1, 2, 3}));  // outside 0-63, never touched
   EXPECT_EQ(pc.clock.NowUs(), start + 128 * 4000);

@@ -12,8 +12,11 @@ void TraceWriter::Line(const char* format, ...) {
   int used = std::snprintf(buffer, sizeof buffer, "%" PRId64 ".%03" PRId64 " ", us / 1000, us % 1000);
   va_list arguments;
   va_start(arguments, format);
-  used += std::vsnprintf(buffer + used, sizeof buffer - static_cast<std::size_t>(used), format, arguments);
+  const int rest = std::vsnprintf(buffer + used, sizeof buffer - static_cast<std::size_t>(used), format, arguments);
   va_end(arguments);
+  // Every event fits the buffer; a line that did not would be cut, not overrun.
+  if (rest > 0) used += rest;
+  if (used >= static_cast<int>(sizeof buffer)) used = static_cast<int>(sizeof buffer) - 1;
   text_.append(buffer, static_cast<std::size_t>(used));
   text_ += '\n';
 }

@@ -199,7 +199,7 @@ void Machine::RaiseCtrlBreak() {
 
 void Machine::Terminate(std::uint8_t exitCode) {
   Show();
-  ended_ = true;
+  ended_ = 1;
   exitCode_ = exitCode;
   const std::size_t keysWaiting = keyboard_.Count();
   for (MachineObserver* observer : observers_) observer->OnProgramEnd(exitCode, keysWaiting);

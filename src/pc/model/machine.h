@@ -66,7 +66,7 @@ class Machine {
   VgaDac& MutableDac() { return dac_; }
   Clock& TheClock() { return clock_; }
   Keyboard& TheKeyboard() { return keyboard_; }
-  bool Ended() const { return ended_; }
+  bool Ended() const { return ended_ != 0; }
   std::uint8_t ExitCode() const { return exitCode_; }
 
   // The machine that pc/pc.h acts on.
@@ -110,7 +110,7 @@ class Machine {
   volatile pc::InterruptHandler breakHandler_ = nullptr;
   pc::InterruptHandler ctrlCHandler_ = nullptr;
   volatile std::sig_atomic_t breakWaitingForHandler_ = 0;
-  bool ended_ = false;
+  volatile std::sig_atomic_t ended_ = 0;
   std::uint8_t exitCode_ = 0;
   bool running_ = false;
   std::jmp_buf programEnd_{};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pc/model/keyboard.h"
 #include "pc/model/vga_dac.h"
 
 namespace {
@@ -60,6 +61,17 @@ TEST(VgaDac, PortsTakeThreeComponentsAndAdvanceTheIndex) {
   dac.WriteData(1);
   EXPECT_EQ(dac.Entry(3), model::TextModePaletteEntry(3));
   EXPECT_EQ(dac.Entry(4), (Rgb6{1, 1, 1}));
+}
+
+TEST(BufferedKeyboard, KeepsFifteenKeystrokesInOrder) {
+  model::BufferedKeyboard keyboard;
+  for (std::uint16_t key = 1; key <= 16; ++key) EXPECT_EQ(keyboard.Press(key), key <= 15);
+  ASSERT_EQ(keyboard.Count(), 15u);
+  for (std::uint16_t key = 1; key <= 15; ++key) {
+    EXPECT_EQ(keyboard.Keys().front(), key);
+    keyboard.TakeOne();
+  }
+  EXPECT_FALSE(keyboard.Waiting());
 }
 
 }  // namespace
