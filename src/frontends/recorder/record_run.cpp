@@ -1,6 +1,10 @@
 #include "frontends/recorder/record_run.h"
 
+#include <ctime>
+#include <optional>
+
 #include "console/console.h"
+#include "frontends/recorder/cast_writer.h"
 #include "frontends/recorder/trace_writer.h"
 #include "intro/intro.h"
 #include "pc/model/keyboard.h"
@@ -34,6 +38,12 @@ RunResult RecordRun(const Options& options) {
 
   TraceWriter trace(clock);
   if (!options.tracePath.empty()) machine.AddObserver(&trace);
+  std::optional<CastWriter> cast;
+  if (!options.castPath.empty()) {
+    cast.emplace(machine, clock,
+                 options.castTimestamp ? std::optional<std::int64_t>(std::time(nullptr)) : std::nullopt);
+    machine.AddObserver(&*cast);
+  }
 
   if (options.keyAtUs.empty()) keyboard.Press(kKeystroke);
   for (std::int64_t atUs : options.keyAtUs) {
@@ -57,6 +67,7 @@ RunResult RecordRun(const Options& options) {
   const auto& cells = machine.CellMemory();
   result.bin.assign(reinterpret_cast<const char*>(cells.data()), cells.size());
   result.trace = trace.Text();
+  if (cast) result.cast = cast->Text();
   return result;
 }
 

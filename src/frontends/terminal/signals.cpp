@@ -1,0 +1,105 @@
+#include "frontends/terminal/signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace terminal {
+
+namespace {
+
+model::Machine* gMachine = nullptr;
+int gTtyFd = -1;
+termios gFound{};
+volatile sig_atomic_t gInRunMode = 0;
+volatile sig_atomic_t gStopRequest = 0;
+volatile sig_atomic_t gContinued = 0;
+volatile sig_atomic_t gResized = 0;
+
+constexpr char kFatalReset[] = "\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
+
+void OnBreakSignal(int) {
+  if (gMachine != nullptr) gMachine->RaiseCtrlBreak();
+}
+
+void OnStopRequest(int) { gStopRequest = 1; }
+void OnContinue(int) { gContinued = 1; }
+void OnResize(int) { gResized = 1; }
+
+void DieBy(int signalNumber) {
+  ::signal(signalNumber, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signalNumber);
+  ::_exit(128 + signalNumber);
+}
+
+// The terminal is gone or going: nothing is written to it.
+void OnHangup(int signalNumber) {
+  if (gInRunMode != 0) ::tcsetattr(gTtyFd, TCSANOW, &gFound);
+  DieBy(signalNumber);
+}
+
+void OnFatal(int signalNumber) {
+  if (gInRunMode != 0) {
+    [[maybe_unused]] const ssize_t ignored = ::write(gTtyFd, kFatalReset, sizeof kFatalReset - 1);
+    ::tcsetattr(gTtyFd, TCSANOW, &gFound);
+  }
+  DieBy(signalNumber);
+}
+
+void Handle(int signalNumber, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigfillset(&action.sa_mask);
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& found) {
+  gMachine = &machine;
+  gTtyFd = ttyFd;
+  gFound = found;
+  gInRunMode = 1;
+  for (int signalNumber : {SIGINT, SIGTERM, SIGQUIT}) Handle(signalNumber, OnBreakSignal, SA_RESTART);
+  Handle(SIGTSTP, OnStopRequest, SA_RESTART);
+  Handle(SIGCONT, OnContinue, SA_RESTART);
+  Handle(SIGWINCH, OnResize, SA_RESTART);
+  Handle(SIGHUP, OnHangup, 0);
+  for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGALRM,
+                           SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGPIPE}) {
+    Handle(signalNumber, OnFatal, 0);
+  }
+}
+
+void SignalsTerminalRestored() { gInRunMode = 0; }
+
+namespace {
+bool Take(volatile sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
+  return true;
+}
+}  // namespace
+
+bool TakeStopRequest() { return Take(gStopRequest); }
+bool TakeContinued() { return Take(gContinued); }
+bool TakeResized() { return Take(gResized); }
+
+void StopSelf() {
+  gInRunMode = 0;
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  // Continued.
+  Handle(SIGTSTP, OnStopRequest, SA_RESTART);
+  gInRunMode = 1;
+}
+
+}  // namespace terminal

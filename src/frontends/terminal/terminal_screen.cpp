@@ -1,0 +1,90 @@
+#include "frontends/terminal/terminal_screen.h"
+
+#include "frontends/terminal/signals.h"
+
+namespace terminal {
+
+TerminalScreen::TerminalScreen(const model::Machine& machine, Tty& tty, frontend::ColourMode colours,
+                               model::Clock& clock, BenchLog* log)
+    : machine_(machine), tty_(tty), clock_(clock), log_(log), renderer_(frontend::RenderOptionsFor(colours)) {
+  out_.reserve(65536);
+}
+
+void TerminalScreen::Send(WriteKind kind, std::int64_t startUs) {
+  if (out_.empty()) return;
+  const std::int64_t writeUs = Now();
+  tty_.WriteAll(out_);
+  if (log_ != nullptr) log_->Write(startUs, writeUs, clock_.NowUs(), out_.size(), kind);
+  out_.clear();
+}
+
+void TerminalScreen::CheckSize() {
+  TerminalSize size;
+  const bool fits = tty_.Size(size) && size.columns >= model::kColumns && size.rows >= model::kRows;
+  // Any new size may have moved or reflowed what the terminal shows.
+  tooSmall_ = !fits;
+  renderer_.Invalidate();
+  repaint_ = true;
+  dirty_ = true;
+}
+
+void TerminalScreen::Service() {
+  if (TakeStopRequest()) {
+    out_.clear();
+    renderer_.Suspend(out_);
+    Send(WriteKind::kLeave, Now());
+    tty_.Restore();
+    StopSelf();
+    TakeContinued();
+    // The settings again, which stops the job once more if it was continued
+    // in the background; it goes on when brought to the foreground.
+    tty_.EnterRunMode();
+    CheckSize();
+  }
+  if (TakeContinued()) {
+    // Continued after a stop that was not ours (SIGSTOP): the terminal may
+    // have been used meanwhile.
+    tty_.EnterRunMode();
+    CheckSize();
+  }
+  if (TakeResized()) CheckSize();
+  if (repaint_ && !tooSmall_) Update();
+}
+
+void TerminalScreen::Update() {
+  if (tooSmall_) return;
+  frontend::ScreenFrame frame = frontend::FrameOf(machine_);
+  frame.firstChangedCell = firstChanged_;
+  frame.lastChangedCell = lastChanged_;
+  const int cursorCell = frame.cursorVisible ? frame.cursorCell : -1;
+  if (!dirty_ && cursorCell == lastCursorCell_) return;
+  const WriteKind kind = repaint_ ? WriteKind::kRepaint : dacChanged_ ? WriteKind::kLevel : WriteKind::kCells;
+  const std::int64_t start = Now();
+  renderer_.Render(frame, out_);
+  Send(kind, start);
+  dirty_ = false;
+  dacChanged_ = false;
+  firstChanged_ = model::kCellCount;
+  lastChanged_ = -1;
+  repaint_ = false;
+  lastCursorCell_ = cursorCell;
+}
+
+void TerminalScreen::OnShow() {
+  Service();
+  if (coalescer_.ShowNow(!machine_.Shape().Hidden())) Update();
+}
+
+void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
+  Service();
+  Update();
+  const std::int64_t start = Now();
+  if (tooSmall_) {
+    out_ = "\x1b[0m\x1b[?25h";
+  } else {
+    renderer_.Leave(frontend::FrameOf(machine_), out_);
+  }
+  Send(WriteKind::kLeave, start);
+}
+
+}  // namespace terminal

@@ -1,0 +1,69 @@
+// The terminal as the modelled PC's display: on every OnShow it writes, in
+// one write, what changed since the screen the terminal shows. It also does
+// the signal work the handlers leave to the main flow: Ctrl-Z, continuing
+// and resizing.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "frontends/terminal/bench_log.h"
+#include "frontends/terminal/screen_renderer.h"
+#include "frontends/terminal/tty.h"
+#include "pc/model/clock.h"
+#include "pc/model/machine.h"
+#include "pc/model/machine_observer.h"
+
+namespace terminal {
+
+class TerminalScreen final : public model::MachineObserver {
+ public:
+  TerminalScreen(const model::Machine& machine, Tty& tty, frontend::ColourMode colours, model::Clock& clock,
+                 BenchLog* log);
+
+  void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
+    dirty_ = true;
+    firstChanged_ = std::min<int>(firstChanged_, cellIndex);
+    lastChanged_ = std::max<int>(lastChanged_, cellIndex);
+  }
+  void OnCursorPlaced(std::uint8_t, std::uint8_t) override {
+    dirty_ = true;
+    coalescer_.CursorPlaced();
+  }
+  void OnCursorShape(std::uint8_t, std::uint8_t) override { dirty_ = true; }
+  void OnDacWritten(std::uint8_t, model::Rgb6) override {
+    dirty_ = true;
+    dacChanged_ = true;
+  }
+  void OnShow() override;
+  void OnProgramEnd(std::uint8_t exitCode, std::size_t keysWaiting) override;
+
+  // Acts on what the signal handlers flagged; safe between writes only.
+  void Service();
+
+ private:
+  void CheckSize();
+  void Update();
+  // Writes out_ in one write; the log counts from `startUs`, before rendering.
+  void Send(WriteKind kind, std::int64_t startUs);
+  std::int64_t Now() const { return log_ != nullptr ? clock_.NowUs() : 0; }
+
+  const model::Machine& machine_;
+  Tty& tty_;
+  model::Clock& clock_;
+  BenchLog* log_;
+  frontend::ScreenRenderer renderer_;
+  frontend::ShowCoalescer coalescer_;
+  std::string out_;
+  bool dirty_ = true;
+  bool dacChanged_ = false;
+  bool repaint_ = true;
+  bool tooSmall_ = false;
+  int lastCursorCell_ = -1;
+  // The cells stored since the last update.
+  int firstChanged_ = 0;
+  int lastChanged_ = model::kCellCount - 1;
+};
+
+}  // namespace terminal

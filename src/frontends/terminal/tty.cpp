@@ -1,0 +1,115 @@
+#include "frontends/terminal/tty.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace terminal {
+
+termios RunSettings(const termios& found) {
+  termios run = found;
+  run.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
+  run.c_lflag |= ISIG | NOFLSH;
+  run.c_iflag &= static_cast<tcflag_t>(~IXON);
+  run.c_cc[VINTR] = _POSIX_VDISABLE;
+  run.c_cc[VMIN] = 1;
+  run.c_cc[VTIME] = 0;
+  return run;
+}
+
+Tty::~Tty() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Tty::Open(std::string& error) {
+  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error = std::string("needs a terminal, and it has none (/dev/tty: ") + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool Tty::WaitForForeground(std::string& error) {
+  for (;;) {
+    const pid_t foreground = ::tcgetpgrp(fd_);
+    if (foreground == ::getpgrp()) return true;
+    // In the background. Changing the terminal's settings from there makes
+    // the kernel stop the job with SIGTTOU, until the shell's fg continues
+    // it; the settings asked for are those in force, so nothing changes.
+    struct sigaction action {};
+    sigset_t blocked;
+    ::sigaction(SIGTTOU, nullptr, &action);
+    ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    termios current{};
+    if (action.sa_handler == SIG_IGN || sigismember(&blocked, SIGTTOU) == 1 || ::tcgetattr(fd_, &current) != 0 ||
+        ::tcsetattr(fd_, TCSANOW, &current) != 0) {
+      if (::tcgetpgrp(fd_) == ::getpgrp()) return true;
+      // SIGTTOU ignored or blocked, or an orphaned process group: no stop.
+      error = "cannot wait in the background for its terminal; run it in the foreground";
+      return false;
+    }
+  }
+}
+
+bool Tty::Size(TerminalSize& size) const {
+  winsize window{};
+  if (::ioctl(fd_, TIOCGWINSZ, &window) != 0) return false;
+  size = TerminalSize{window.ws_col, window.ws_row};
+  return true;
+}
+
+bool Tty::SaveSettings(std::string& error) {
+  if (::tcgetattr(fd_, &found_) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  saved_ = true;
+  return true;
+}
+
+bool Tty::EnterRunMode() {
+  const termios run = RunSettings(found_);
+  while (::tcsetattr(fd_, TCSANOW, &run) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void Tty::Restore() {
+  if (!saved_) return;
+  while (::tcsetattr(fd_, TCSANOW, &found_) != 0 && errno == EINTR) {
+  }
+}
+
+bool Tty::WriteAll(const char* data, std::size_t size) const {
+  while (size > 0) {
+    const ssize_t written = ::write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::size_t TtyKeyboard::Count() {
+  int waiting = 0;
+  if (::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
+  return static_cast<std::size_t>(waiting);
+}
+
+void TtyKeyboard::TakeOne() {
+  if (Count() == 0) return;  // a read now would block
+  unsigned char byte = 0;
+  while (::read(fd_, &byte, 1) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace terminal

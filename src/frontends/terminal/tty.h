@@ -1,0 +1,69 @@
+// The controlling terminal: opened as /dev/tty whatever standard output is,
+// put into the raw-ish mode the intro needs and handed back as found.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+#include <string>
+
+#include "pc/model/keyboard.h"
+
+namespace terminal {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// The settings the intro runs with, made from those found: no line editing
+// and no echo; Ctrl-C, Ctrl-S and Ctrl-Q arrive as bytes; Ctrl-\ still
+// raises SIGQUIT (Ctrl-Break) and Ctrl-Z SIGTSTP, without the kernel
+// flushing the typed keys on the way.
+termios RunSettings(const termios& found);
+
+class Tty {
+ public:
+  Tty() = default;
+  Tty(const Tty&) = delete;
+  Tty& operator=(const Tty&) = delete;
+  ~Tty();
+
+  // false with the reason in `error` when there is no controlling terminal.
+  bool Open(std::string& error);
+  // Started in the background, waits (stopped, as job control does) until
+  // brought to the foreground. false with the reason when nobody can do that.
+  bool WaitForForeground(std::string& error);
+  bool Size(TerminalSize& size) const;
+  bool SaveSettings(std::string& error);
+  // Puts in the run settings (TCSANOW: typed keys stay queued).
+  bool EnterRunMode();
+  // Back to the settings found (TCSANOW, again keeping the typed keys).
+  void Restore();
+  // Writes all of it, going on after signals; false when the terminal is gone.
+  bool WriteAll(const char* data, std::size_t size) const;
+  bool WriteAll(const std::string& bytes) const { return WriteAll(bytes.data(), bytes.size()); }
+
+  int Fd() const { return fd_; }
+  const termios& Found() const { return found_; }
+
+ private:
+  int fd_ = -1;
+  termios found_{};
+  bool saved_ = false;
+};
+
+// The keyboard the modelled PC tests: the terminal's input queue, looked
+// into with FIONREAD and never read except to empty it after Ctrl-Break.
+class TtyKeyboard final : public model::Keyboard {
+ public:
+  explicit TtyKeyboard(int fd) : fd_(fd) {}
+  bool Waiting() override { return Count() > 0; }
+  void TakeOne() override;
+  std::size_t Count() override;
+
+ private:
+  int fd_;
+};
+
+}  // namespace terminal

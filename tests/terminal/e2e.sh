@@ -1,0 +1,279 @@
+#!/bin/bash
+# End-to-end checks of korvex-intro in a tmux pane of its own tmux server.
+# usage: e2e.sh INTRO RECORD PANE_CHECK CAST_BYTES CASE
+#   screen    one-pass run ended by Ctrl-S and Ctrl-C: all 80x25 cells as the
+#             recorder's BIN, cursor visible at column 1 row 12, exit 0, and
+#             both keys still queued for the shell, in order
+#   typed     "echo typed" typed during the run runs in the shell afterwards
+#   quit      Ctrl-\ during the drips: "^C", exit 255, typed keys emptied
+#   sigterm   SIGTERM under sh -c: exit 255, stty -a as before, cursor shown
+#   hangup    SIGHUP: ends at once by that signal, the settings as before
+#   fatal     SIGSEGV: dies by it with the settings and the cursor restored
+#   background  started with & in an interactive shell: stopped before it
+#             touches the terminal, runs whole after fg
+#   cast      the bytes a one-pass run writes to its terminal are those of
+#             korvex-record --cast, which asciinema (when installed) reads
+#   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all
+#   resize    shrunk below 80x25 and grown back during the run: the end screen
+#             is whole
+#   small     a 70x20 pane: one line on stderr, exit 1, the pane untouched
+#   noterm    no controlling terminal: one line on stderr, exit 1
+set -u
+INTRO=$1 RECORD=$2 PANE_CHECK=$3 CAST_BYTES=$4 CASE=$5
+WORK=$(mktemp -d)
+# A tmux server of its own, its socket inside WORK.
+tm() { tmux -S "$WORK/tmux" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($CASE): $*" >&2
+  if tm has-session 2>/dev/null; then
+    echo "--- pane:" >&2
+    tm capture-pane -p -t main >&2
+  fi
+  exit 1
+}
+# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+exists() { [ -s "$1" ]; }
+grew() { [ "$(stat -c %s "$1" 2> /dev/null || echo 0)" -gt 1000 ]; }
+# The shell tells of a stopped job at its next prompt.
+job_stopped() {
+  tm send-keys -t main "jobs" Enter
+  sleep 0.2
+  pane_has 'Stopped'
+}
+cursor() { tm display -p -t main '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+cursor_hidden() { [ "$(tm display -p -t main '#{cursor_flag}')" = 0 ]; }
+pane_has() { tm capture-pane -p -t main | grep -q -- "$1"; }
+drips_running() { tm capture-pane -p -t main | grep -q '[¡∙·|:]'; }
+
+# start_pane COLUMNS ROWS SCRIPT: runs the script under sh in a fresh pane.
+start_pane() {
+  tm new-session -d -s main -x "$1" -y "$2" -e COLORTERM=truecolor -e LC_ALL=C.UTF-8 "sh $3" ||
+    fail "cannot start tmux"
+  tm set -g status off
+}
+# A script that runs the intro (standard input and output elsewhere: it uses
+# its terminal all the same), keeps its exit code and what was left queued for
+# whatever reads the terminal next, then stays, so the pane shows the end.
+write_run_script() {
+  # Ctrl-\ signals the whole foreground job, this shell too, which must live on.
+  cat > "$WORK/run.sh" <<SCRIPT
+trap : QUIT
+ulimit -c 0
+stty -a > "$WORK/before"
+"$INTRO" < /dev/null > /dev/null 2> "$WORK/err"
+echo \$? > "$WORK/rc"
+stty -a > "$WORK/after"
+stty -icanon min 0 time 3
+cat > "$WORK/left"
+stty icanon
+echo done > "$WORK/finished"
+exec sleep 600
+SCRIPT
+}
+# start_shell: an interactive shell with job control in a fresh 80x25 pane.
+start_shell() {
+  tm new-session -d -s main -x 80 -y 25 -e COLORTERM=truecolor -e PS1='$ ' -e ENV=/dev/null "sh -i" ||
+    fail "cannot start tmux"
+  tm set -g status off
+  wait_for 10 pane_has '[#$]' || fail "no shell prompt"
+}
+intro_pid() {
+  local shell
+  shell=$(tm display -p -t main '#{pane_pid}')
+  ps -o pid= --ppid "$shell" | head -n 1 | tr -d ' '
+}
+expect_rc() {
+  wait_for 30 exists "$WORK/finished" || fail "the intro did not end"
+  [ "$(cat "$WORK/rc")" = "$1" ] || fail "exit code $(cat "$WORK/rc"), expected $1"
+}
+expect_screen() {  # BIN
+  tm capture-pane -p -e -N -t main > "$WORK/pane"
+  "$PANE_CHECK" "$WORK/pane" "$1" || fail "the pane differs from the recorded screen"
+}
+
+# A tool missing here skips the case (CTest's SKIP_RETURN_CODE).
+need() {
+  command -v "$1" > /dev/null || { echo "skipped ($CASE): no $1"; exit 77; }
+}
+case "$CASE" in
+  noterm) need setsid ;;
+  cast) need tmux; need script ;;
+  sigterm | hangup | fatal) need tmux; need ps ;;
+  *) need tmux ;;
+esac
+
+"$RECORD" --bin "$WORK/one_pass.bin" || fail "korvex-record failed"
+
+case "$CASE" in
+  screen)
+    write_run_script
+    start_pane 80 25 "$WORK/run.sh"
+    wait_for 10 cursor_hidden || fail "the intro did not start"
+    tm send-keys -t main C-s C-c
+    expect_rc 0
+    expect_screen "$WORK/one_pass.bin"
+    [ "$(cursor)" = "0,11,1" ] || fail "cursor $(cursor), expected 0,11,1 (column 1, row 12, visible)"
+    [ "$(od -An -tx1 "$WORK/left" | tr -d ' \n')" = "1303" ] ||
+      fail "left for the shell: $(od -An -c "$WORK/left"), expected ^S ^C"
+    cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
+    [ -s "$WORK/err" ] && fail "stderr: $(cat "$WORK/err")"
+    ;;
+  typed)
+    start_shell
+    tm send-keys -t main "'$INTRO'; echo \$? > '$WORK/rc'" Enter
+    wait_for 10 cursor_hidden || fail "the intro did not start"
+    tm send-keys -t main "echo typed" Enter
+    wait_for 30 exists "$WORK/rc" || fail "the intro did not end"
+    [ "$(cat "$WORK/rc")" = 0 ] || fail "exit code $(cat "$WORK/rc")"
+    wait_for 10 pane_has '^\([#$] \)*typed$' || fail "the typed command did not run in the shell"
+    ;;
+  quit)
+    write_run_script
+    start_pane 80 25 "$WORK/run.sh"
+    wait_for 10 drips_running || fail "no drips"
+    tm send-keys -t main "echo queued"
+    tm send-keys -t main 'C-\'
+    expect_rc 255
+    pane_has '\^C' || fail "no ^C on the screen"
+    [ -s "$WORK/left" ] && fail "keys left after Ctrl-Break: $(od -An -c "$WORK/left")"
+    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after exit"
+    cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
+    ;;
+  sigterm)
+    write_run_script
+    start_pane 80 25 "$WORK/run.sh"
+    wait_for 10 drips_running || fail "no drips"
+    pid=$(intro_pid)
+    [ -n "$pid" ] || fail "no intro process"
+    kill -TERM "$pid"
+    expect_rc 255
+    cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
+    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after exit"
+    ;;
+  suspend)
+    start_shell
+    tm send-keys -t main "stty -a > '$WORK/before'" Enter
+    tm send-keys -t main "'$INTRO'" Enter
+    wait_for 10 drips_running || fail "no drips"
+    tm send-keys -t main C-z
+    wait_for 10 job_stopped || fail "Ctrl-Z did not stop it"
+    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden while stopped"
+    tm send-keys -t main "stty -a > '$WORK/during'" Enter
+    wait_for 10 exists "$WORK/during" || fail "the shell did not run stty"
+    cmp -s "$WORK/before" "$WORK/during" || fail "terminal not restored while stopped"
+    tm send-keys -t main "fg" Enter
+    wait_for 10 cursor_hidden || fail "fg did not resume it"
+    # The key that ends the drips is the command the shell runs next.
+    tm send-keys -t main "echo \$? > '$WORK/rc'" Enter
+    wait_for 30 exists "$WORK/rc" || fail "the intro did not end"
+    [ "$(cat "$WORK/rc")" = 0 ] || fail "exit code $(cat "$WORK/rc")"
+    # The end screen is the same whatever number of passes ran; the shell
+    # has written on from row 12 on.
+    tm capture-pane -p -e -N -t main > "$WORK/pane"
+    "$PANE_CHECK" "$WORK/pane" "$WORK/one_pass.bin" > "$WORK/diff"
+    grep ' row \([1-9]\|1[01]\):' "$WORK/diff" && fail "the pane differs from the recorded screen"
+    ;;
+  hangup | fatal)
+    write_run_script
+    start_pane 80 25 "$WORK/run.sh"
+    wait_for 10 drips_running || fail "no drips"
+    pid=$(intro_pid)
+    [ -n "$pid" ] || fail "no intro process"
+    if [ "$CASE" = hangup ]; then signal=HUP number=1; else signal=SEGV number=11; fi
+    kill -"$signal" "$pid"
+    expect_rc $((128 + number))
+    cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
+    if [ "$CASE" = fatal ]; then
+      [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after the crash"
+    fi
+    ;;
+  background)
+    start_shell
+    tm send-keys -t main "'$INTRO' &" Enter
+    wait_for 10 job_stopped || fail "not stopped in the background"
+    pane_has '[┐█▀▄]' && fail "it drew from the background"
+    tm send-keys -t main "fg" Enter
+    wait_for 10 cursor_hidden || fail "fg did not start it"
+    tm send-keys -t main "echo \$? > '$WORK/rc'" Enter
+    wait_for 30 exists "$WORK/rc" || fail "the intro did not end"
+    [ "$(cat "$WORK/rc")" = 0 ] || fail "exit code $(cat "$WORK/rc")"
+    ;;
+  cast)
+    "$RECORD" --cast "$WORK/run.cast" || fail "korvex-record --cast failed"
+    "$CAST_BYTES" "$WORK/run.cast" > "$WORK/cast.out" || fail "the cast does not read back"
+    # script(1) keeps what reaches the terminal, the line feeds after the
+    # terminal's own output processing (\n -> \r\n), between a header line
+    # and a footer line.
+    cat > "$WORK/run.sh" <<SCRIPT
+script -q -c "'$INTRO'" "$WORK/typescript" > /dev/null
+echo done > "$WORK/finished"
+exec sleep 600
+SCRIPT
+    start_pane 80 25 "$WORK/run.sh"
+    # Its output goes to the typescript alone; once that has the first frame,
+    # the intro runs.
+    wait_for 10 grew "$WORK/typescript" || fail "the intro did not start"
+    tm send-keys -t main x
+    wait_for 30 exists "$WORK/finished" || fail "the intro did not end"
+    sed -e '1d' -e '$d' "$WORK/typescript" | sed -e 's/\r\r$/\r/' > "$WORK/tty.out"
+    # sed gives back the last line's ending that the footer line took.
+    head -c -1 "$WORK/tty.out" > "$WORK/tty.trimmed"
+    cmp "$WORK/tty.trimmed" "$WORK/cast.out" || fail "the terminal got other bytes than the cast holds"
+    if command -v asciinema > /dev/null; then
+      cat > "$WORK/play.sh" <<SCRIPT
+asciinema cat "$WORK/run.cast" > "$WORK/played" 2> "$WORK/play.err"
+echo \$? > "$WORK/play.rc"
+exec sleep 600
+SCRIPT
+      tm new-window -t main "sh $WORK/play.sh"
+      wait_for 30 exists "$WORK/play.rc" || fail "asciinema cat did not end"
+      [ "$(cat "$WORK/play.rc")" = 0 ] || fail "asciinema cat failed: $(cat "$WORK/play.err")"
+      cmp -s "$WORK/played" "$WORK/cast.out" || fail "asciinema reads other bytes from the cast"
+    fi
+    ;;
+  resize)
+    write_run_script
+    start_pane 80 25 "$WORK/run.sh"
+    wait_for 10 drips_running || fail "no drips"
+    tm resize-window -t main -x 70 -y 20
+    sleep 0.3
+    tm resize-window -t main -x 80 -y 25
+    sleep 0.3
+    tm send-keys -t main x
+    expect_rc 0
+    expect_screen "$WORK/one_pass.bin"
+    ;;
+  small)
+    write_run_script
+    start_pane 70 20 "$WORK/run.sh"
+    expect_rc 1
+    [ "$(cat "$WORK/err")" = "korvex-intro: needs a terminal of at least 80x25; this one is 70x20" ] ||
+      fail "stderr: $(cat "$WORK/err")"
+    [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
+    ;;
+  noterm)
+    setsid -w "$INTRO" < /dev/null > "$WORK/out" 2> "$WORK/err"
+    rc=$?
+    [ "$rc" = 1 ] || fail "exit code $rc"
+    [ "$(wc -l < "$WORK/err")" = 1 ] && grep -q '^korvex-intro: needs a terminal' "$WORK/err" ||
+      fail "stderr: $(cat "$WORK/err")"
+    [ -s "$WORK/out" ] && fail "stdout: $(cat "$WORK/out")"
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+echo "ok ($CASE)"
