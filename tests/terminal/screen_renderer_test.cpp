@@ -201,6 +201,55 @@ TEST(ScreenRenderer, ColourModesSpellColoursTheirWay) {
   }
 }
 
+TEST(ScreenRenderer, OptionsComeFromTheEnvironment) {
+  struct Row {
+    const char* term;
+    const char* colorTerm;
+    const char* vte;
+    const char* xterm;
+    bool repeat;
+    bool brightByBold;
+  } rows[] = {
+      {"tmux-256color", "truecolor", "", "", true, false},
+      {"xterm-256color", "truecolor", "", "390", true, false},    // xterm itself
+      {"xterm-256color", "truecolor", "7600", "", true, false},   // a VTE terminal with REP
+      {"xterm-256color", "truecolor", "5000", "", false, false},  // a VTE from before REP
+      {"xterm-256color", "", "", "", false, false},               // someone calling themselves xterm
+      {"screen-256color", "", "", "", false, false},
+      {"linux", "truecolor", "", "", false, true},
+      {"", "", "", "", false, false},
+  };
+  for (const Row& row : rows) {
+    const RenderOptions options = frontend::RenderOptionsFor(frontend::TerminalEnvironment{row.term, row.colorTerm, row.vte, row.xterm});
+    EXPECT_EQ(options.repeat, row.repeat) << row.term << " " << row.vte << " " << row.xterm;
+    EXPECT_EQ(options.brightByBold, row.brightByBold) << row.term;
+  }
+}
+
+TEST(ScreenRenderer, LinuxConsoleGetsBrightnessAsBoldAndDarkBackgrounds) {
+  ScreenRenderer renderer(frontend::RenderOptionsFor(frontend::TerminalEnvironment{"linux", "", "", ""}));
+  Screen screen;
+  screen.Fill('#', 0x0C);  // bright red
+  EXPECT_NE(Render(renderer, screen).find("\x1b[1;31;40m"), std::string::npos);
+  screen.Fill('#', 0x74);  // red on light grey
+  const std::string dark = Render(renderer, screen);
+  EXPECT_NE(dark.find("22;31;47m"), std::string::npos) << dark.substr(0, 40);
+  EXPECT_EQ(dark.find("10"), std::string::npos);  // no 100-107 backgrounds
+  EXPECT_EQ(dark.find(";9"), std::string::npos);  // nor 90-97 foregrounds
+}
+
+TEST(ScreenRenderer, APaletteLevelIsWrappedEvenForOneCell) {
+  ScreenRenderer renderer(frontend::RenderOptionsFor(ColourMode::kTrueColour));
+  Screen screen;
+  screen.Fill(' ', 0x00);
+  screen.Set(5, 'x', 0x0C);
+  Render(renderer, screen);
+  screen.dac.SetEntry(0x3C, model::Rgb6{30, 0, 0});  // only the light red cell shows the change
+  const std::string level = Render(renderer, screen);
+  EXPECT_EQ(level.rfind("\x1b[?2026h", 0), 0u) << level;
+  EXPECT_NE(level.find("\x1b[?2026l"), std::string::npos);
+}
+
 // Random screens, palettes and cursors, each rendered on what the previous
 // left: a terminal that took the bytes shows each one exactly, and a renderer
 // told which cells changed writes the very same bytes.

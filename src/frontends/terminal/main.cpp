@@ -52,11 +52,12 @@ int main() {
 
   terminal::TtyKeyboard keyboard(tty.Fd());
   model::Machine machine(clock, keyboard);
-  terminal::TerminalScreen screen(machine, tty,
-                                  frontend::DetectColourMode(Environment("TERM"), Environment("COLORTERM")), clock,
+  terminal::InstallSignalHandlers(machine, tty.Fd(), tty.Found());
+  const frontend::TerminalEnvironment environment{Environment("TERM"), Environment("COLORTERM"),
+                                                  Environment("VTE_VERSION"), Environment("XTERM_VERSION")};
+  terminal::TerminalScreen screen(machine, tty, frontend::RenderOptionsFor(environment), clock,
                                   benchmarking ? &log : nullptr);
   machine.AddObserver(&screen);
-  terminal::InstallSignalHandlers(machine, tty.Fd(), tty.Found());
   realClock.SetInterruptHook([&screen] { screen.Service(); });
   if (!tty.EnterRunMode()) {
     terminal::SignalsTerminalRestored();

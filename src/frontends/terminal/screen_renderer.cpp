@@ -45,7 +45,27 @@ ScreenFrame FrameOf(const model::Machine& machine) {
 }
 
 RenderOptions RenderOptionsFor(ColourMode colours) {
-  return RenderOptions{colours, colours != ColourMode::kStandard16};
+  return RenderOptions{colours, colours != ColourMode::kStandard16, false};
+}
+
+namespace {
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+}  // namespace
+
+RenderOptions RenderOptionsFor(const TerminalEnvironment& environment) {
+  RenderOptions options;
+  options.colours = DetectColourMode(environment.term, environment.colorTerm);
+  options.brightByBold = environment.term == "linux";
+  // REP only where the terminal is known to have it: GNU screen and some
+  // emulators that call themselves xterm drop the repeated cells.
+  int vteVersion = 0;
+  for (char c : environment.vteVersion) vteVersion = c >= '0' && c <= '9' ? vteVersion * 10 + (c - '0') : vteVersion;
+  const std::string_view term = environment.term;
+  const bool knownTerm = StartsWith(term, "tmux") || StartsWith(term, "foot") || StartsWith(term, "kitty") ||
+                         StartsWith(term, "alacritty") || StartsWith(term, "wezterm");
+  const bool xtermWithRep = StartsWith(term, "xterm") && (!environment.xtermVersion.empty() || vteVersion >= 5200);
+  options.repeat = options.colours != ColourMode::kStandard16 && (knownTerm || xtermWithRep);
+  return options;
 }
 
 ScreenRenderer::ScreenRenderer(RenderOptions options) : options_(options) {
@@ -123,6 +143,17 @@ void ScreenRenderer::AppendColour(TermColour colour, bool background, std::strin
       AppendNumber(static_cast<int>(colour), out);
       return;
     case ColourMode::kStandard16:
+      if (options_.brightByBold) {
+        // The Linux console: a bright foreground is bold, which 30-37 leave
+        // on, and bright backgrounds show as the dark ones.
+        if (background) {
+          AppendNumber(static_cast<int>(40 + colour % 8), out);
+        } else {
+          out += colour < 8 ? "22;" : "1;";
+          AppendNumber(static_cast<int>(30 + colour % 8), out);
+        }
+        return;
+      }
       // 30-37 and 40-47, the bright ones 90-97 and 100-107.
       AppendNumber(static_cast<int>(colour < 8 ? (background ? 40 : 30) + colour : (background ? 100 : 90) + colour - 8),
                    out);
@@ -336,7 +367,9 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
   }
   if (frame.cursorVisible) LeaveCursor(frame, body_);
   if (body_.empty()) return 0;
-  const bool wrap = repaint || sent > 1;
+  // A palette level is wrapped even when it changes one cell: the terminal
+  // shows each level whole.
+  const bool wrap = repaint || coloursChanged || sent > 1;
   if (wrap) out += kSyncBegin;
   out += body_;
   if (wrap) out += kSyncEnd;

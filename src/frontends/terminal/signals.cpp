@@ -1,5 +1,6 @@
 #include "frontends/terminal/signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,16 +44,23 @@ void OnHangup(int signalNumber) {
 
 void OnFatal(int signalNumber) {
   if (gInRunMode != 0) {
+    // Never block here: output may be held by flow control.
+    const int flags = ::fcntl(gTtyFd, F_GETFL);
+    if (flags >= 0) ::fcntl(gTtyFd, F_SETFL, flags | O_NONBLOCK);
     [[maybe_unused]] const ssize_t ignored = ::write(gTtyFd, kFatalReset, sizeof kFatalReset - 1);
     ::tcsetattr(gTtyFd, TCSANOW, &gFound);
   }
   DieBy(signalNumber);
 }
 
+// A stack of its own for the fatal handler, which a stack overflow would
+// otherwise leave nowhere to run.
+alignas(16) char gAlternateStack[64 * 1024];
+
 void Handle(int signalNumber, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
-  action.sa_flags = flags;
+  action.sa_flags = flags | SA_ONSTACK;
   sigfillset(&action.sa_mask);
   ::sigaction(signalNumber, &action, nullptr);
 }
@@ -69,10 +77,16 @@ void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& fo
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);
   Handle(SIGHUP, OnHangup, 0);
+  stack_t alternate{};
+  alternate.ss_sp = gAlternateStack;
+  alternate.ss_size = sizeof gAlternateStack;
+  ::sigaltstack(&alternate, nullptr);
+  // Every other signal whose default action ends the process.
   for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGALRM,
-                           SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGPIPE}) {
+                           SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT}) {
     Handle(signalNumber, OnFatal, 0);
   }
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Handle(signalNumber, OnFatal, 0);
 }
 
 void SignalsTerminalRestored() { gInRunMode = 0; }

@@ -4,10 +4,13 @@
 
 namespace terminal {
 
-TerminalScreen::TerminalScreen(const model::Machine& machine, Tty& tty, frontend::ColourMode colours,
+TerminalScreen::TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options,
                                model::Clock& clock, BenchLog* log)
-    : machine_(machine), tty_(tty), clock_(clock), log_(log), renderer_(frontend::RenderOptionsFor(colours)) {
+    : machine_(machine), tty_(tty), clock_(clock), log_(log), renderer_(options) {
   out_.reserve(65536);
+  // The size may have changed since it was checked, before SIGWINCH was
+  // caught.
+  CheckSize();
 }
 
 void TerminalScreen::Send(WriteKind kind, std::int64_t startUs) {
@@ -39,6 +42,8 @@ void TerminalScreen::Service() {
     // The settings again, which stops the job once more if it was continued
     // in the background; it goes on when brought to the foreground.
     tty_.EnterRunMode();
+    // Brought back by fg after a bg, the job was continued twice.
+    TakeContinued();
     CheckSize();
   }
   if (TakeContinued()) {

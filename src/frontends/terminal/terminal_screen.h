@@ -19,7 +19,7 @@ namespace terminal {
 
 class TerminalScreen final : public model::MachineObserver {
  public:
-  TerminalScreen(const model::Machine& machine, Tty& tty, frontend::ColourMode colours, model::Clock& clock,
+  TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options, model::Clock& clock,
                  BenchLog* log);
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {

@@ -47,7 +47,9 @@ bool Tty::WaitForForeground(std::string& error) {
     ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
     termios current{};
     if (action.sa_handler == SIG_IGN || sigismember(&blocked, SIGTTOU) == 1 || ::tcgetattr(fd_, &current) != 0 ||
-        ::tcsetattr(fd_, TCSANOW, &current) != 0) {
+        ::tcsetattr(fd_, TCSANOW, &current) != 0 || ::tcgetpgrp(fd_) != ::getpgrp()) {
+      // Set from the background without a stop: nothing will bring it to the
+      // foreground, so asking again would only spin.
       if (::tcgetpgrp(fd_) == ::getpgrp()) return true;
       // SIGTTOU ignored or blocked, or an orphaned process group: no stop.
       error = "cannot wait in the background for its terminal; run it in the foreground";
@@ -106,10 +108,13 @@ std::size_t TtyKeyboard::Count() {
 }
 
 void TtyKeyboard::TakeOne() {
-  if (Count() == 0) return;  // a read now would block
+  // Without blocking: another reader of the terminal may have taken the key.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0) return;
   unsigned char byte = 0;
   while (::read(fd_, &byte, 1) < 0 && errno == EINTR) {
   }
+  ::fcntl(fd_, F_SETFL, flags);
 }
 
 }  // namespace terminal

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
@@ -107,13 +108,15 @@ class Machine {
   CursorShape shape_{};
   std::uint8_t videoMode_ = 0x03;
   VgaDac dac_;
-  volatile pc::InterruptHandler breakHandler_ = nullptr;
+  std::atomic<pc::InterruptHandler> breakHandler_{nullptr};  // read by signal handlers
   pc::InterruptHandler ctrlCHandler_ = nullptr;
   volatile std::sig_atomic_t breakWaitingForHandler_ = 0;
   volatile std::sig_atomic_t ended_ = 0;
   std::uint8_t exitCode_ = 0;
   bool running_ = false;
   std::jmp_buf programEnd_{};
+
+  static_assert(std::atomic<pc::InterruptHandler>::is_always_lock_free);
 };
 
 // Makes a machine current for a scope, so that pc/pc.h calls reach it
