@@ -26,13 +26,19 @@ void OnStopRequest(int) { gStopRequest = 1; }
 void OnContinue(int) { gContinued = 1; }
 void OnResize(int) { gResized = 1; }
 
-void DieBy(int signalNumber) {
+// Raises the signal with its default action, unblocked (it is blocked while
+// its own handler runs).
+void RaiseWithDefaultAction(int signalNumber) {
   ::signal(signalNumber, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signalNumber);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(signalNumber);
+}
+
+void DieBy(int signalNumber) {
+  RaiseWithDefaultAction(signalNumber);
   ::_exit(128 + signalNumber);
 }
 
@@ -105,12 +111,7 @@ bool TakeResized() { return Take(gResized); }
 
 void StopSelf() {
   gInRunMode = 0;
-  ::signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(SIGTSTP);
+  RaiseWithDefaultAction(SIGTSTP);
   // Continued.
   Handle(SIGTSTP, OnStopRequest, SA_RESTART);
   gInRunMode = 1;
