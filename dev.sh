@@ -1,29 +1,38 @@
 #!/usr/bin/env bash
 # Builds and starts the intro, or builds and runs every test.
-#   ./dev.sh run [ARGS...]   build, then start korvex-intro in this terminal
-#   ./dev.sh test            build (plain and with ASan/UBSan), run all tests
-#   ./dev.sh build           build only
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() {
+  cat <<'EOF'
+usage: ./dev.sh COMMAND
+  run [ARGS...]   build the programs, then start korvex-intro in this terminal
+  build           build the programs and the tests
+  test            build (plain and with ASan/UBSan), then run every test
+EOF
+}
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Debian packages the build and the tests need, each with a file that shows
-# it is there.
-packages=(
+# Debian packages, each with a file that shows it is there. What building
+# and running the programs needs:
+build_packages=(
   "cmake:/usr/bin/cmake"
   "g++:/usr/bin/g++"
-  "libgtest-dev:/usr/include/gtest/gtest.h"
   "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
+)
+# What the tests need on top:
+test_packages=(
+  "libgtest-dev:/usr/include/gtest/gtest.h"
   "clang:/usr/bin/clang++"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   "tmux:/usr/bin/tmux"
   "asciinema:/usr/bin/asciinema"
 )
 
-install_missing() {
+install_missing() {  # PACKAGE_ENTRY...
   local missing=()
-  for entry in "${packages[@]}"; do
+  for entry in "$@"; do
     local name=${entry%%:*} file=${entry#*:}
     [ -e "$file" ] || missing+=("$name")
   done
@@ -43,25 +52,27 @@ install_missing() {
 configure_and_build() {  # DIR [CMAKE ARGS...]
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" >/dev/null || cmake --build "$dir" -j 1
 }
 
 case "${1:-}" in
   run)
     shift
-    install_missing
-    configure_and_build build
+    install_missing "${build_packages[@]}"
+    echo "== building korvex-intro" >&2
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF >/dev/null
+    cmake --build build -j "$jobs" >&2
     exec build/src/frontends/terminal/korvex-intro "$@"
     ;;
   build)
-    install_missing
-    configure_and_build build
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build build -DKORVEX_TESTS=ON
     ;;
   test)
-    install_missing
-    configure_and_build build
-    configure_and_build build-sanitize -DKORVEX_SANITIZE=ON
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build build -DKORVEX_TESTS=ON
+    configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
     echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     # The terminal runs and the fuzzer are timing- or clang-bound; they run
     # once, in the plain build.
@@ -70,7 +81,7 @@ case "${1:-}" in
     (cd build && ctest -j "$jobs" --output-on-failure)
     ;;
   *)
-    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+    usage >&2
     exit 2
     ;;
 esac
