@@ -1,0 +1,69 @@
+// Program start of KORVEX.COM. DOS loads the image at offset 0x100 of one
+// segment and enters here with CS = DS = ES = SS.
+        .code16
+        .section .text.start, "ax"
+        .globl _start
+_start:
+        // The rest of the program is 386 code. Only 8086 instructions and
+        // short jumps up to the verdict: bits 12-15 of FLAGS are always set
+        // on an 8086 and always clear on a 286 in real mode.
+        pushfw
+        popw    %ax
+        movw    %ax, %cx
+        andw    $0x0FFF, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        andw    $0xF000, %ax
+        cmpw    $0xF000, %ax
+        je      old_cpu
+#ifdef KORVEX_PRETEND_286
+        movw    %cx, %ax                // clears them as a 286 does
+        andw    $0x0FFF, %ax
+#else
+        movw    %cx, %ax
+        orw     $0xF000, %ax
+#endif
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        pushw   %cx
+        popfw
+        testw   $0xF000, %ax
+        jnz     cpu_ok
+old_cpu:
+        movw    $old_cpu_message, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4C01, %ax
+        int     $0x21
+
+cpu_ok:
+        // Compiled code addresses the stack through ESP: its upper half must
+        // be clear.
+        movl    $__stack_top, %esp
+        cld
+        // Every program variable starts at zero.
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        rep stosb
+        movw    $__init_array_start, %si
+1:      cmpw    $__init_array_end, %si
+        jae     2f
+        pushw   %si
+        calll   *(%si)
+        popw    %si
+        addw    $4, %si
+        jmp     1b
+2:      calll   _Z9IntroMainv
+        hlt
+
+        .section .rodata.old_cpu, "a"
+old_cpu_message:
+        .ascii  "KORVEX needs an 80386 or later processor.\r\n$"
+
+        .section .note.GNU-stack, "", @progbits

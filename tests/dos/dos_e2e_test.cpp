@@ -1,0 +1,231 @@
+// KORVEX.COM in DOSBox, each scenario against korvex-record's run of the
+// same scenario on the modelled PC.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos/dosbox_run.h"
+#include "dos/machine_dump.h"
+#include "dos/recorder_run.h"
+
+namespace dos_test {
+namespace {
+
+constexpr double kTickMs = 54.925;
+// The keystroke KEY.COM puts into the buffer: 'x' with its scan code.
+constexpr std::uint16_t kTypedKey = 0x2D78;
+// On the modelled PC's virtual clock, a run with a key waiting.
+constexpr double kDripsStartMs = 621.850;
+constexpr double kFirstPassStartMs = 1817.850;
+constexpr double kClosingStartMs = 3521.850;
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
+
+double RunMs(const MachineDump& before, const MachineDump& after) { return (after.ticks - before.ticks) * kTickMs; }
+
+// The row and column of the first cell holding "^C", or -1.
+int FindCaretC(const std::vector<std::uint8_t>& video) {
+  for (int cell = 0; cell + 1 < 2000; ++cell) {
+    if (video[2 * cell] == '^' && video[2 * cell + 2] == 'C') return cell;
+  }
+  return -1;
+}
+
+class DosBoxTest : public ::testing::Test {
+ protected:
+  DosBoxOutcome Run(const DosBoxSession& session) {
+    DosBoxOutcome outcome = RunDosBox(::testing::UnitTest::GetInstance()->current_test_info()->name(), session);
+    EXPECT_TRUE(outcome.ran) << "DOSBox did not run the batch to its end:\n" << outcome.log;
+    return outcome;
+  }
+  static MachineDump Dump(const DosBoxOutcome& outcome, const std::string& file) {
+    return ReadDump(outcome.folder + "/" + file);
+  }
+};
+
+// 1. A keystroke waiting from the start.
+TEST_F(DosBoxTest, KeyWaitingRunsToTheCreditsAndLeavesTheMachineAsItFoundIt) {
+  const DosBoxOutcome outcome = Run({.commands = Join({{"KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"),
+                                                       {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  const Recording model = Record(outcome.folder, {});
+  ASSERT_EQ(model.exitCode, 0);
+
+  EXPECT_EQ(KeptExitCode(outcome), 0);
+  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --bin";
+  EXPECT_TRUE(after.dac == before.dac) << "DAC entries 0-255 changed";
+  EXPECT_EQ(after.cursorColumn, 0);
+  EXPECT_EQ(after.cursorRow, 11);
+  EXPECT_EQ(after.crtcCursorLocation, 11 * 80);
+  EXPECT_EQ(after.shapeStart, 0x05);
+  EXPECT_EQ(after.shapeEnd, 0x06);
+  EXPECT_EQ(after.crtcCursorStart & 0x20, 0) << "the CRT controller's cursor is switched off";
+  EXPECT_LE(after.crtcCursorStart & 0x1F, after.crtcCursorEnd & 0x1F) << "the cursor's start line lies below its end";
+  EXPECT_EQ(after.videoMode, 3);
+  EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
+  EXPECT_EQ(after.vector1B, before.vector1B);
+  EXPECT_EQ(after.vector23, before.vector23);
+  const double runMs = RunMs(before, after);
+  EXPECT_GE(runMs, 4000);
+  EXPECT_LE(runMs, 4400);
+  RecordProperty("run_ticks", std::to_string(after.ticks - before.ticks));
+}
+
+// 2. Ctrl-Break during the first pass, a key waiting so that emptying the
+// buffer shows.
+TEST_F(DosBoxTest, CtrlBreakInTheFirstPassEndsAtTheNextDripCharacter) {
+  constexpr int kBreakTicks = 45;
+  const DosBoxOutcome outcome =
+      Run({.commands = Join({{"KEY", "DUMP BEFORE.BIN", "BRK " + std::to_string(kBreakTicks)},
+                             RunKeepingExitCode("KORVEX"), {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  ASSERT_EQ(after.video.size(), 4000u);
+
+  EXPECT_EQ(KeptExitCode(outcome), 255);
+  const int caret = FindCaretC(after.video);
+  ASSERT_GE(caret, 0) << "no ^C on the screen";
+  EXPECT_EQ(after.cursorColumn, 0);
+  EXPECT_EQ(after.cursorRow, caret / 80 + 1) << "the cursor is not at the start of the row below ^C";
+  EXPECT_EQ(after.shapeStart & 0x20, 0x20) << "the BIOS's cursor shape is not the hidden one";
+  // DOSBox's BIOS hides the emulated cursor by start line, not by bit 5.
+  EXPECT_EQ(after.crtcCursorStart, 0x1E);
+  EXPECT_EQ(after.crtcCursorEnd, 0x00);
+  EXPECT_TRUE(after.WaitingKeys().empty()) << "the keyboard buffer was not emptied";
+  EXPECT_TRUE(after.dac == before.dac) << "the palette is not at full brightness";
+  EXPECT_EQ(after.vector1B, before.vector1B);
+  EXPECT_EQ(after.vector23, before.vector23);
+
+  // The modelled PC with a Ctrl-Break arriving at some moment close to the
+  // timer tick that raised it gives the same screen byte for byte.
+  const Recording timeline = Record(outcome.folder, {}, true);
+  const double latestMs = kBreakTicks * kTickMs + 50;
+  const double earliestMs = (kBreakTicks - 1) * kTickMs - 250;
+  ASSERT_GT(earliestMs, kFirstPassStartMs);
+  ASSERT_LT(latestMs, kClosingStartMs);
+  double matchedMs = -1;
+  for (double ms : timeline.eventTimes) {
+    if (ms < earliestMs || ms > latestMs) continue;
+    char option[64];
+    std::snprintf(option, sizeof option, "--break-at %.3f", ms);
+    const Recording broken = Record(outcome.folder, {option});
+    if (broken.exitCode == 255 && broken.screen == after.video) {
+      matchedMs = ms;
+      break;
+    }
+  }
+  EXPECT_GE(matchedMs, 0) << "no Ctrl-Break between " << earliestMs << " and " << latestMs
+                          << " ms gives DOSBox's screen on the modelled PC";
+  RecordProperty("matched_break_ms", std::to_string(matchedMs));
+}
+
+// 3. Started in graphics mode 0x13: switched to mode 3, same end.
+TEST_F(DosBoxTest, GraphicsModeAtStartEndsInTextModeWithTheSameScreen) {
+  const DosBoxOutcome outcome = Run({.commands = Join({{"MODE13", "KEY", "DUMP BEFORE.BIN"},
+                                                       RunKeepingExitCode("KORVEX"), {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  const Recording model = Record(outcome.folder, {"--start-mode 13"});
+
+  EXPECT_EQ(before.videoMode, 0x13);
+  EXPECT_EQ(KeptExitCode(outcome), 0);
+  EXPECT_EQ(after.videoMode, 3);
+  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --start-mode 13";
+  EXPECT_EQ(after.cursorColumn, 0);
+  EXPECT_EQ(after.cursorRow, 11);
+  EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
+}
+
+// 4. A CGA: no EGA/VGA video service, cells stored in the retrace, no DAC.
+TEST_F(DosBoxTest, CgaRunsWithoutTheFontServiceToTheSameScreen) {
+  const DosBoxOutcome outcome = Run({.machine = "cga", .commands = Join({{"KEY", "DUMP BEFORE.BIN"},
+                                                                          RunKeepingExitCode("KORVEX"),
+                                                                          {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  const Recording model = Record(outcome.folder, {});
+
+  EXPECT_EQ(KeptExitCode(outcome), 0);
+  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --bin";
+  EXPECT_EQ(after.cursorColumn, 0);
+  EXPECT_EQ(after.cursorRow, 11);
+  EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
+  EXPECT_EQ(after.vector1B, before.vector1B);
+  const double runMs = RunMs(before, after);
+  EXPECT_GE(runMs, 4000);
+  EXPECT_LE(runMs, 4600);
+}
+
+// The timeline: a record taken from the timer interrupt during the fill
+// phase shows the logo at full brightness, cell for cell as the modelled PC
+// has it then, apart from the cells the drips write.
+TEST_F(DosBoxTest, DuringTheDripsTheLogoIsShownAtFullBrightness) {
+  constexpr int kSnapshotTicks = 22;
+  const DosBoxOutcome outcome =
+      Run({.commands = Join({{"DUMP /T " + std::to_string(kSnapshotTicks), "KEY", "DUMP BEFORE.BIN"},
+                             RunKeepingExitCode("KORVEX"), {"DUMP /R DRIPS.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump drips = Dump(outcome, "DRIPS.BIN");
+  const Recording model = Record(outcome.folder, {}, true);
+  ASSERT_TRUE(drips.taken);
+  const double snapshotMs = RunMs(before, drips);
+  ASSERT_GT(snapshotMs, kDripsStartMs + 100);
+  ASSERT_LT(snapshotMs, kFirstPassStartMs - 100);
+
+  std::set<int> dripCells;
+  std::set<std::uint8_t> dripCharacters;
+  for (const TraceCell& stored : model.cells) {
+    if (stored.timeMs >= kDripsStartMs && stored.timeMs < kClosingStartMs) {
+      dripCells.insert(stored.cell);
+      dripCharacters.insert(stored.character);
+    }
+  }
+  ASSERT_FALSE(dripCells.empty());
+  const std::vector<std::uint8_t> modelScreen = ScreenAt(model, snapshotMs);
+  int differing = 0;
+  for (int cell = 0; cell < 2000; ++cell) {
+    if (dripCells.count(cell) != 0) {
+      EXPECT_TRUE(dripCharacters.count(drips.video[2 * cell]) != 0) << "cell " << cell << " holds no drip character";
+      continue;
+    }
+    if (drips.video[2 * cell] != modelScreen[2 * cell] || drips.video[2 * cell + 1] != modelScreen[2 * cell + 1]) {
+      ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "cells outside the drips differ from the modelled PC at " << snapshotMs << " ms";
+  EXPECT_TRUE(drips.dac == before.dac) << "the palette is not at full brightness during the drips";
+  EXPECT_EQ(drips.shapeStart & 0x20, 0x20) << "the cursor is not hidden during the drips";
+}
+
+// On a processor before the 386 the program says so and stops before it
+// touches the screen. No emulator at hand models a 286, so this runs a build
+// whose processor check reads a 386 as a 286.
+TEST_F(DosBoxTest, OlderProcessorGetsOneLineAndExitCode1) {
+  const DosBoxOutcome outcome = Run({.commands = Join({{"DUMP BEFORE.BIN"}, RunKeepingExitCode("KX286 >MSG.TXT"),
+                                                       {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+
+  EXPECT_EQ(KeptExitCode(outcome), 1);
+  EXPECT_EQ(ReadFile(outcome.folder + "/MSG.TXT"), "KORVEX needs an 80386 or later processor.\r\n");
+  EXPECT_TRUE(after.video == before.video) << "the screen changed";
+  EXPECT_TRUE(after.dac == before.dac);
+  EXPECT_EQ(after.cursorColumn, before.cursorColumn);
+  EXPECT_EQ(after.cursorRow, before.cursorRow);
+  EXPECT_EQ(after.shapeStart, before.shapeStart);
+  EXPECT_EQ(after.vector1B, before.vector1B);
+  EXPECT_EQ(after.vector23, before.vector23);
+}
+
+}  // namespace
+}  // namespace dos_test
