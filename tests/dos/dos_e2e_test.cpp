@@ -40,6 +40,39 @@ int FindCaretC(const std::vector<std::uint8_t>& video) {
   return -1;
 }
 
+// A record taken from the timer interrupt during the fill phase against the
+// modelled PC at the same moment: every cell outside the drips' cells equal,
+// and the drips' cells holding drip characters, some of them already drawn.
+void ExpectLogoWithDrips(const MachineDump& before, const MachineDump& snapshot, const Recording& model) {
+  ASSERT_TRUE(snapshot.taken);
+  const double snapshotMs = RunMs(before, snapshot);
+  ASSERT_GT(snapshotMs, kDripsStartMs + 100);
+  ASSERT_LT(snapshotMs, kFirstPassStartMs - 100);
+  std::set<int> dripCells;
+  std::set<std::uint8_t> dripCharacters;
+  for (const TraceCell& stored : model.cells) {
+    if (stored.timeMs >= kDripsStartMs && stored.timeMs < kClosingStartMs) {
+      dripCells.insert(stored.cell);
+      dripCharacters.insert(stored.character);
+    }
+  }
+  ASSERT_FALSE(dripCells.empty());
+  const std::vector<std::uint8_t> modelScreen = ScreenAt(model, snapshotMs);
+  int differing = 0;
+  int drawnDrips = 0;
+  for (int cell = 0; cell < 2000; ++cell) {
+    const std::uint8_t character = snapshot.video[2 * cell];
+    if (dripCells.count(cell) != 0) {
+      EXPECT_TRUE(dripCharacters.count(character) != 0) << "cell " << cell << " holds no drip character";
+      if (character != ' ') ++drawnDrips;
+      continue;
+    }
+    if (character != modelScreen[2 * cell] || snapshot.video[2 * cell + 1] != modelScreen[2 * cell + 1]) ++differing;
+  }
+  EXPECT_EQ(differing, 0) << "cells outside the drips differ from the modelled PC at " << snapshotMs << " ms";
+  EXPECT_GT(drawnDrips, 20) << "hardly any drip drawn at " << snapshotMs << " ms";
+}
+
 class DosBoxTest : public ::testing::Test {
  protected:
   DosBoxOutcome Run(const DosBoxSession& session) {
@@ -146,14 +179,17 @@ TEST_F(DosBoxTest, GraphicsModeAtStartEndsInTextModeWithTheSameScreen) {
   EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
 }
 
-// 4. A CGA: no EGA/VGA video service, cells stored in the retrace, no DAC.
+// 4. A CGA: no EGA/VGA video service, cells stored in the retrace, no DAC
+// to fade, so only the screen counts.
 TEST_F(DosBoxTest, CgaRunsWithoutTheFontServiceToTheSameScreen) {
-  const DosBoxOutcome outcome = Run({.machine = "cga", .commands = Join({{"KEY", "DUMP BEFORE.BIN"},
-                                                                          RunKeepingExitCode("KORVEX"),
-                                                                          {"DUMP AFTER.BIN"}})});
+  const DosBoxOutcome outcome =
+      Run({.machine = "cga", .commands = Join({{"DUMP /T 22", "KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"),
+                                               {"DUMP AFTER.BIN", "DUMP /R DRIPS.BIN"}})});
   const MachineDump before = Dump(outcome, "BEFORE.BIN");
   const MachineDump after = Dump(outcome, "AFTER.BIN");
-  const Recording model = Record(outcome.folder, {});
+  const Recording model = Record(outcome.folder, {}, true);
+  // The drips go through the stores timed to the retrace.
+  ExpectLogoWithDrips(before, Dump(outcome, "DRIPS.BIN"), model);
 
   EXPECT_EQ(KeptExitCode(outcome), 0);
   EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --bin";
@@ -166,6 +202,26 @@ TEST_F(DosBoxTest, CgaRunsWithoutTheFontServiceToTheSameScreen) {
   EXPECT_LE(runMs, 4600);
 }
 
+// A processor that runs more than 65535 wait-loop iterations a millisecond
+// (DOSBox's dynamic core at 300000 cycles, about 100000 of them, like a fast
+// Pentium) keeps the same pace: the calibrated count must not wrap at 16
+// bits, which made this run last 11 ticks.
+TEST_F(DosBoxTest, FastProcessorKeepsThePace) {
+  const DosBoxOutcome outcome = Run({.cycles = 300000, .core = "dynamic",
+                                     .commands = Join({{"KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"),
+                                                       {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  const Recording model = Record(outcome.folder, {});
+
+  EXPECT_EQ(KeptExitCode(outcome), 0);
+  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --bin";
+  const double runMs = RunMs(before, after);
+  EXPECT_GE(runMs, 4000);
+  EXPECT_LE(runMs, 4400);
+  RecordProperty("run_ticks", std::to_string(after.ticks - before.ticks));
+}
+
 // The timeline: a record taken from the timer interrupt during the fill
 // phase shows the logo at full brightness, cell for cell as the modelled PC
 // has it then, apart from the cells the drips write.
@@ -176,33 +232,7 @@ TEST_F(DosBoxTest, DuringTheDripsTheLogoIsShownAtFullBrightness) {
                              RunKeepingExitCode("KORVEX"), {"DUMP /R DRIPS.BIN"}})});
   const MachineDump before = Dump(outcome, "BEFORE.BIN");
   const MachineDump drips = Dump(outcome, "DRIPS.BIN");
-  const Recording model = Record(outcome.folder, {}, true);
-  ASSERT_TRUE(drips.taken);
-  const double snapshotMs = RunMs(before, drips);
-  ASSERT_GT(snapshotMs, kDripsStartMs + 100);
-  ASSERT_LT(snapshotMs, kFirstPassStartMs - 100);
-
-  std::set<int> dripCells;
-  std::set<std::uint8_t> dripCharacters;
-  for (const TraceCell& stored : model.cells) {
-    if (stored.timeMs >= kDripsStartMs && stored.timeMs < kClosingStartMs) {
-      dripCells.insert(stored.cell);
-      dripCharacters.insert(stored.character);
-    }
-  }
-  ASSERT_FALSE(dripCells.empty());
-  const std::vector<std::uint8_t> modelScreen = ScreenAt(model, snapshotMs);
-  int differing = 0;
-  for (int cell = 0; cell < 2000; ++cell) {
-    if (dripCells.count(cell) != 0) {
-      EXPECT_TRUE(dripCharacters.count(drips.video[2 * cell]) != 0) << "cell " << cell << " holds no drip character";
-      continue;
-    }
-    if (drips.video[2 * cell] != modelScreen[2 * cell] || drips.video[2 * cell + 1] != modelScreen[2 * cell + 1]) {
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << "cells outside the drips differ from the modelled PC at " << snapshotMs << " ms";
+  ExpectLogoWithDrips(before, drips, Record(outcome.folder, {}, true));
   EXPECT_TRUE(drips.dac == before.dac) << "the palette is not at full brightness during the drips";
   EXPECT_EQ(drips.shapeStart & 0x20, 0x20) << "the cursor is not hidden during the drips";
 }

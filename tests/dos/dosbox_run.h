@@ -10,6 +10,7 @@ namespace dos_test {
 struct DosBoxSession {
   std::string machine = "vgaonly";
   int cycles = 20000;                // fixed
+  std::string core = "normal";
   std::vector<std::string> commands; // batch lines run on drive C:
 };
 

@@ -19,7 +19,8 @@ struct FarPointer {
 
 FarPointer OldCtrlBreak;
 FarPointer OldCtrlC;
-bool Installed;
+bool CtrlBreakReplaced;
+bool CtrlCReplaced;
 
 FarPointer GetVector(std::uint8_t vector) {
   std::uint16_t ax = static_cast<std::uint16_t>(0x3500 | vector);
@@ -51,16 +52,25 @@ void InstallBreakHandlers(InterruptHandler ctrlBreak, InterruptHandler ctrlC) {
   korvex_dos_handlers[1] = ctrlC;
   OldCtrlBreak = GetVector(kCtrlBreakVector);
   OldCtrlC = GetVector(kCtrlCVector);
-  Installed = true;
+  CtrlBreakReplaced = true;
   SetVector(kCtrlBreakVector, InThisSegment(korvex_dos_break_stub));
+  CtrlCReplaced = true;
   SetVector(kCtrlCVector, InThisSegment(korvex_dos_ctrl_c_stub));
 }
 
+// DOS may raise interrupt 0x23 inside one of these calls, and the Ctrl-C
+// handler ends the program from there, coming back here first: each vector
+// counts as restored only once its call is done, so that the inner pass
+// puts back whatever the outer one had not yet.
 void RestoreVectors() {
-  if (!Installed) return;
-  Installed = false;
-  SetVector(kCtrlBreakVector, OldCtrlBreak);
-  SetVector(kCtrlCVector, OldCtrlC);
+  if (CtrlBreakReplaced) {
+    SetVector(kCtrlBreakVector, OldCtrlBreak);
+    CtrlBreakReplaced = false;
+  }
+  if (CtrlCReplaced) {
+    SetVector(kCtrlCVector, OldCtrlC);
+    CtrlCReplaced = false;
+  }
 }
 
 // The console writes through the BIOS and video memory, never through DOS
