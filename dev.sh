@@ -9,6 +9,7 @@ usage: ./dev.sh COMMAND
   run [ARGS...]   build the programs, then start korvex-intro in this terminal
   build           build the programs and the tests
   test            build (plain and with ASan/UBSan), then run every test
+  dos             build the programs, then start KORVEX.COM in a DOSBox window
 EOF
 }
 
@@ -28,6 +29,8 @@ test_packages=(
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   "tmux:/usr/bin/tmux"
   "asciinema:/usr/bin/asciinema"
+  "dosbox:/usr/bin/dosbox"
+  "nasm:/usr/bin/nasm"
 )
 
 install_missing() {  # PACKAGE_ENTRY...
@@ -79,6 +82,19 @@ case "${1:-}" in
     (cd build-sanitize && ctest -j "$jobs" --output-on-failure -LE 'e2e|fuzz')
     echo "== all tests"
     (cd build && ctest -j "$jobs" --output-on-failure)
+    ;;
+  dos)
+    install_missing "${build_packages[@]}" "dosbox:/usr/bin/dosbox"
+    echo "== building KORVEX.COM" >&2
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF >/dev/null
+    cmake --build build -j "$jobs" >&2
+    # Drive C: holds only the program. A fixed speed, as on a real 386: with
+    # cycles=max or auto DOSBox speeds up after the calibration has run.
+    mkdir -p build/dos-drive
+    cp build/src/pc/dos/KORVEX.COM build/dos-drive/
+    printf '%s\n' '[cpu]' 'core=normal' 'cycles=fixed 20000' '[autoexec]' \
+      "mount c \"$PWD/build/dos-drive\"" 'c:' 'KORVEX' >build/dosbox-korvex.conf
+    exec dosbox -conf build/dosbox-korvex.conf
     ;;
   *)
     usage >&2
