@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -111,7 +112,7 @@ TEST_F(DosBoxTest, KeyWaitingRunsToTheCreditsAndLeavesTheMachineAsItFoundIt) {
   const double runMs = RunMs(before, after);
   EXPECT_GE(runMs, 4000);
   EXPECT_LE(runMs, 4400);
-  RecordProperty("run_ticks", std::to_string(after.ticks - before.ticks));
+  std::cout << "run: " << after.ticks - before.ticks << " ticks, " << runMs << " ms\n";
 }
 
 // 2. Ctrl-Break during the first pass, a key waiting so that emptying the
@@ -159,7 +160,8 @@ TEST_F(DosBoxTest, CtrlBreakInTheFirstPassEndsAtTheNextDripCharacter) {
   }
   EXPECT_GE(matchedMs, 0) << "no Ctrl-Break between " << earliestMs << " and " << latestMs
                           << " ms gives DOSBox's screen on the modelled PC";
-  RecordProperty("matched_break_ms", std::to_string(matchedMs));
+  std::cout << "run: " << after.ticks - before.ticks << " ticks; the modelled PC matches with Ctrl-Break at "
+            << matchedMs << " ms\n";
 }
 
 // 3. Started in graphics mode 0x13: switched to mode 3, same end.
@@ -219,7 +221,7 @@ TEST_F(DosBoxTest, FastProcessorKeepsThePace) {
   const double runMs = RunMs(before, after);
   EXPECT_GE(runMs, 4000);
   EXPECT_LE(runMs, 4400);
-  RecordProperty("run_ticks", std::to_string(after.ticks - before.ticks));
+  std::cout << "run: " << after.ticks - before.ticks << " ticks, " << runMs << " ms\n";
 }
 
 // The timeline: a record taken from the timer interrupt during the fill
