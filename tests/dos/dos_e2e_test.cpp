@@ -164,6 +164,31 @@ TEST_F(DosBoxTest, CtrlBreakInTheFirstPassEndsAtTheNextDripCharacter) {
             << matchedMs << " ms\n";
 }
 
+// Ctrl-Break after the last drip character: acted on at program end, with
+// "^C" over the start of row 12 of the credits.
+TEST_F(DosBoxTest, CtrlBreakInTheClosingTransitionIsActedOnAtProgramEnd) {
+  constexpr int kBreakTicks = 70;
+  const DosBoxOutcome outcome =
+      Run({.commands = Join({{"KEY", "DUMP BEFORE.BIN", "BRK " + std::to_string(kBreakTicks)},
+                             RunKeepingExitCode("KORVEX"), {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  ASSERT_GT((kBreakTicks - 1) * kTickMs, kClosingStartMs);
+  const Recording model = Record(outcome.folder, {"--break-at " + std::to_string(kBreakTicks * kTickMs)});
+  ASSERT_EQ(model.exitCode, 255);
+
+  EXPECT_EQ(KeptExitCode(outcome), 255);
+  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --break-at";
+  EXPECT_EQ(FindCaretC(after.video), 11 * 80);
+  EXPECT_EQ(after.cursorColumn, 0);
+  EXPECT_EQ(after.cursorRow, 12);
+  EXPECT_EQ(after.shapeStart, 0x05) << "the cursor is not the visible one ShowCursor sets";
+  EXPECT_TRUE(after.WaitingKeys().empty()) << "the keyboard buffer was not emptied";
+  EXPECT_TRUE(after.dac == before.dac);
+  EXPECT_EQ(after.vector1B, before.vector1B);
+  EXPECT_EQ(after.vector23, before.vector23);
+}
+
 // 3. Started in graphics mode 0x13: switched to mode 3, same end.
 TEST_F(DosBoxTest, GraphicsModeAtStartEndsInTextModeWithTheSameScreen) {
   const DosBoxOutcome outcome = Run({.commands = Join({{"MODE13", "KEY", "DUMP BEFORE.BIN"},
