@@ -229,6 +229,22 @@ TEST_F(DosBoxTest, CgaRunsWithoutTheFontServiceToTheSameScreen) {
   EXPECT_LE(runMs, 4600);
 }
 
+// DOS raises Ctrl-C (interrupt 0x23) on entry to the call that puts vector
+// 0x1B back at program end: the program's Ctrl-C handler ends it there with
+// exit code 255, and that inner program end must still restore both vectors.
+TEST_F(DosBoxTest, CtrlCRaisedByDosWhileTheVectorsAreRestoredStillRestoresThem) {
+  const DosBoxOutcome outcome = Run({.commands = Join({{"KEY", "DUMP BEFORE.BIN", "CTRLC"},
+                                                       RunKeepingExitCode("KORVEX"), {"DUMP AFTER.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  const Recording model = Record(outcome.folder, {});
+
+  EXPECT_EQ(KeptExitCode(outcome), 255);
+  EXPECT_TRUE(after.video == model.screen) << "something was written at program end";
+  EXPECT_EQ(after.vector1B, before.vector1B) << "vector 0x1B still points into the ended program";
+  EXPECT_EQ(after.vector23, before.vector23);
+}
+
 // A processor that runs more than 65535 wait-loop iterations a millisecond
 // (DOSBox's dynamic core at 300000 cycles, about 100000 of them, like a fast
 // Pentium) keeps the same pace: the calibrated count must not wrap at 16
