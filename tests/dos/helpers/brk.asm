@@ -1,6 +1,7 @@
 ; BRK.COM N: stays resident and, N timer ticks later, raises interrupt 0x1B
 ; from the timer interrupt, as the keyboard BIOS does when Ctrl-Break is
 ; pressed. It acts once.
+%include "macros.inc"
         org     0x100
         jmp     install
 
@@ -22,15 +23,7 @@ resident_end:
 install:
         call    parse_number
         mov     [ticks_left], ax
-        mov     ax, 0x3508
-        int     0x21
-        mov     [old_timer], bx
-        mov     [old_timer + 2], es
-        mov     ax, 0x2508
-        mov     dx, timer
-        int     0x21
-        mov     dx, (resident_end - $$ + 0x100 + 15) / 16
-        mov     ax, 0x3100
-        int     0x21
+        hook    0x08, old_timer, timer
+        stay_resident resident_end
 
 %include "common.inc"

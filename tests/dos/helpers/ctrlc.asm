@@ -2,6 +2,7 @@
 ; at the start of a call, raises interrupt 0x23 on entry to the second
 ; "set vector 0x1B" call (function 0x25, AL = 0x1B) it sees: a program's
 ; first such call installs its handler, the second puts the old one back.
+%include "macros.inc"
         org     0x100
         jmp     install
 
@@ -20,13 +21,5 @@ dos:
 resident_end:
 
 install:
-        mov     ax, 0x3521
-        int     0x21
-        mov     [old_dos], bx
-        mov     [old_dos + 2], es
-        mov     ax, 0x2521
-        mov     dx, dos
-        int     0x21
-        mov     dx, (resident_end - $$ + 0x100 + 15) / 16
-        mov     ax, 0x3100
-        int     0x21
+        hook    0x21, old_dos, dos
+        stay_resident resident_end

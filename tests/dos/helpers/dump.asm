@@ -21,6 +21,7 @@
 ;   4792     2  CRT controller registers 0x0E, 0x0F: cursor location high, low
 ;   4794     6  zero
 ;   4800    32  keyboard buffer (0040:001E)
+%include "macros.inc"
         org     0x100
         jmp     start
 
@@ -209,19 +210,11 @@ fail:   mov     ax, 0x4C01
 resident:
         call    parse_number
         mov     [ticks_left], ax
-        mov     ax, 0x3508
-        int     0x21
-        mov     [old_timer], bx
-        mov     [old_timer + 2], es
-        mov     ax, 0x2508
-        mov     dx, timer
-        int     0x21
+        hook    0x08, old_timer, timer
         mov     ax, 0x2500 + FIND_VECTOR
         mov     dx, record
         int     0x21
-        mov     dx, (resident_end - $$ + 0x100 + 15) / 16
-        mov     ax, 0x3100
-        int     0x21
+        stay_resident resident_end
 
 skip_blanks:
         cmp     byte [si], ' '
