@@ -1,0 +1,42 @@
+#include "frontends/recorder/options.h"
+
+namespace recorder {
+
+const char* const kHelp =
+    "usage: korvex-record [OPTION]... OUTPUT...\n"
+    "Runs the korvex intro on a modelled PC whose clock moves only when the intro\n"
+    "waits, as fast as this machine allows, and writes what the PC showed.\n"
+    "\n"
+    "Outputs (at least one; FILE '-' is standard output, for one output at most):\n"
+    "  --bin FILE         the final screen: 4000 bytes, character and attribute per cell\n"
+    "  --trace FILE       every event, one line each: TIME EVENT ARGS (see the README);\n"
+    "                     about TRACE_BYTES_PER_S bytes per virtual second while the drips run\n"
+    "  --cast FILE        asciicast v2 of what korvex-intro writes to a 24-bit terminal\n"
+    "  --cast-timestamp   put the wall-clock time in the cast's header (default: none,\n"
+    "                     so the same options give the same file)\n"
+    "  --png FILE         the VGA's 720x400 picture at the exit (or at --png-at)\n"
+    "  --png-at MS        the picture at that virtual time instead (default: the exit)\n"
+    "  --gif FILE         the whole run as an animated GIF, a frame every 20 ms\n"
+    "  --loop             the GIF plays forever (default: once, ending on the last screen)\n"
+    "  --scale N          PNG and GIF: N pixels per VGA pixel each way, 1 to 8 (default 1)\n"
+    "  --aspect           PNG and GIF: rows stretched to 720x540, a 4:3 monitor's shape\n"
+    "Run:\n"
+    "  --key-at MS        a keystroke at virtual time MS (milliseconds since start, a\n"
+    "                     fraction allowed, at most 1000000000); repeatable (default:\n"
+    "                     one keystroke waiting from the start)\n"
+    "  --break-at MS      Ctrl-Break at virtual time MS (default: none)\n"
+    "  --start-attr HEX   attribute of the cell under the cursor at start (default 07)\n"
+    "  --start-mode HEX   video mode found at start (default 03)\n"
+    "  --screen NAME      show only that screen (flash, logo or credits) on a cleared one\n"
+    "  -h, --help         this text;   --version   the program's version\n"
+    "\n"
+    "Files appear whole or not at all: a regular file is written beside its place and\n"
+    "renamed over it at the end (with the process's umask). A FIFO or device is written\n"
+    "as the run goes. A symbolic link is followed and its target written. A directory\n"
+    "or a path that cannot be written is refused before the run. SIGINT, SIGTERM and\n"
+    "SIGHUP remove the unfinished files.\n"
+    "\n"
+    "Exit status: the intro's (0, or 255 after Ctrl-Break); 2 for a bad command line\n"
+    "or a file that cannot be written, with one line on standard error.\n";
+
+}  // namespace recorder
