@@ -15,34 +15,13 @@
 #include <string>
 
 #include "frontends/common/output_file.h"
+#include "recorder/scratch_folder.h"
 #include "frontends/terminal/bench_log.h"
 
 namespace {
 
-class Scratch {
- public:
-  Scratch() {
-    std::string folder = ::testing::TempDir();
-    if (folder.back() == '/') folder.pop_back();
-    std::string pattern = folder + "/output_file_XXXXXX";
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    DIR* d = ::opendir(dir_.c_str());
-    while (dirent* entry = ::readdir(d)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    ::closedir(d);
-    return names;
-  }
-
- private:
-  std::string dir_;
-};
+using recorder_test::Listing;
+using recorder_test::Scratch;
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -18,35 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "recorder/scratch_folder.h"
+
 namespace {
 
-// Every name in a folder, hidden ones included.
-std::set<std::string> Listing(const std::string& folder) {
-  std::set<std::string> names;
-  DIR* d = ::opendir(folder.c_str());
-  while (dirent* entry = ::readdir(d)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.insert(name);
-  }
-  ::closedir(d);
-  return names;
-}
-
-class Scratch {
- public:
-  Scratch() {
-    std::string folder = ::testing::TempDir();
-    if (folder.back() == '/') folder.pop_back();
-    std::string pattern = folder + "/recorder_XXXXXX";
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
-  std::set<std::string> Names() const { return Listing(dir_); }
-
- private:
-  std::string dir_;
-};
+using recorder_test::Listing;
+using recorder_test::Scratch;
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
