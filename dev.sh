@@ -20,6 +20,8 @@ build_packages=(
   "cmake:/usr/bin/cmake"
   "g++:/usr/bin/g++"
   "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
+  "console-data:/usr/share/consolefonts/default8x16.psf.gz"
+  "zlib1g-dev:/usr/include/zlib.h"
 )
 # What the tests need on top:
 test_packages=(
