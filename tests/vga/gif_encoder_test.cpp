@@ -65,16 +65,18 @@ Decoded Decode(const std::string& bytes) {
     const GifImageDesc& desc = saved.ImageDesc;
     frame.rect = {desc.Left, desc.Top, desc.Width, desc.Height};
     GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
     if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
       frame.delayCs = control.DelayTime;
       frame.disposal = control.DisposalMode;
-      EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
     }
     const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
     EXPECT_NE(map, nullptr);
     for (int y = 0; y < desc.Height; ++y) {
       for (int x = 0; x < desc.Width; ++x) {
-        const GifColorType c = map->Colors[saved.RasterBits[y * desc.Width + x]];
+        const int index = saved.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;  // the pixel shown before stays
+        const GifColorType c = map->Colors[index];
         canvas.At(desc.Left + x, desc.Top + y) = Rgb8{c.Red, c.Green, c.Blue};
       }
     }

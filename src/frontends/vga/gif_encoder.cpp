@@ -99,33 +99,53 @@ bool GifEncoder::AddFrame(const Image& image, int delayCs) {
 }
 
 // One image descriptor for the rectangle `rect` of `image`, with the
-// colours found there as its local colour table.
+// colours found there as its local colour table. Pixels that a viewer
+// already shows become one transparent index (when a table entry is free),
+// so that a few changed cells in a wide rectangle cost little.
 bool GifEncoder::WriteImage(const Image& image, Rect rect, int delayCs) {
   GifFileType* gif = writer_->gif;
-  std::map<std::uint32_t, GifByteType> indexOf;
+  const bool overShown = framesWritten_ > 0;
+  std::map<std::uint32_t, int> indexOf;
+  bool anyUnchanged = false;
   for (int y = rect.top; y < rect.top + rect.height; ++y) {
     for (int x = rect.left; x < rect.left + rect.width; ++x) {
+      if (overShown && image.At(x, y) == shown_.At(x, y)) {
+        anyUnchanged = true;
+        continue;
+      }
       if (indexOf.emplace(Key(image.At(x, y)), 0).second && indexOf.size() > kMaxColours) {
         error_ = "GIF: more than 256 colours in one frame";
         return false;
       }
     }
   }
+  const bool transparent = anyUnchanged && indexOf.size() < kMaxColours;
+  if (anyUnchanged && !transparent) {  // all 256 entries taken: unchanged pixels spelt out
+    for (int y = rect.top; y < rect.top + rect.height; ++y) {
+      for (int x = rect.left; x < rect.left + rect.width; ++x) indexOf.emplace(Key(image.At(x, y)), 0);
+    }
+    if (indexOf.size() > kMaxColours) {
+      error_ = "GIF: more than 256 colours in one frame";
+      return false;
+    }
+  }
+  const int entries = static_cast<int>(indexOf.size()) + (transparent ? 1 : 0);
   int bits = 1;
-  while ((1 << bits) < static_cast<int>(indexOf.size())) ++bits;
+  while ((1 << bits) < entries) ++bits;
   std::vector<GifColorType> colours(static_cast<std::size_t>(1) << bits, GifColorType{0, 0, 0});
   int next = 0;
   for (auto& [key, index] : indexOf) {
-    index = static_cast<GifByteType>(next);
+    index = next;
     colours[static_cast<std::size_t>(next++)] = GifColorType{
         static_cast<GifByteType>(key >> 16), static_cast<GifByteType>(key >> 8), static_cast<GifByteType>(key)};
   }
+  const int transparentIndex = transparent ? next : NO_TRANSPARENT_COLOR;
 
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
   control.DelayTime = delayCs;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  control.TransparentColor = transparentIndex;
   std::array<GifByteType, 4> extension{};
   EGifGCBToExtension(&control, extension.data());
   bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_ERROR;
@@ -134,7 +154,11 @@ bool GifEncoder::WriteImage(const Image& image, Rect rect, int delayCs) {
   GifFreeMapObject(map);
   std::vector<GifPixelType> line(static_cast<std::size_t>(rect.width));
   for (int y = rect.top; ok && y < rect.top + rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) line[static_cast<std::size_t>(x)] = indexOf.find(Key(image.At(rect.left + x, y)))->second;
+    for (int x = 0; x < rect.width; ++x) {
+      const Rgb8 colour = image.At(rect.left + x, y);
+      const bool unchanged = transparent && colour == shown_.At(rect.left + x, y);
+      line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(unchanged ? transparentIndex : indexOf.find(Key(colour))->second);
+    }
     ok = EGifPutLine(gif, line.data(), rect.width) != GIF_ERROR;
   }
   if (!ok) {
