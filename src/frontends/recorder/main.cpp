@@ -1,6 +1,7 @@
 // korvex-record: the intro on a virtual clock, as fast as the machine
 // allows, writing what the PC saw.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "frontends/common/output_file.h"
 #include "frontends/common/version.h"
 #include "frontends/recorder/options.h"
+#include "frontends/recorder/pictures.h"
 #include "frontends/recorder/record_run.h"
 
 namespace {
@@ -41,7 +43,9 @@ int main(int argc, char** argv) {
 
   Output outputs[] = {{"--bin", &options->binPath, {}},
                       {"--trace", &options->tracePath, {}},
-                      {"--cast", &options->castPath, {}}};
+                      {"--cast", &options->castPath, {}},
+                      {"--png", &options->pngPath, {}},
+                      {"--gif", &options->gifPath, {}}};
   // Two names for one file (a link, "./x" and "x") would have the later
   // output silently replace the earlier.
   std::vector<std::pair<std::string, const char*>> targets;
@@ -62,13 +66,27 @@ int main(int argc, char** argv) {
   for (Output& output : outputs) {
     if (!output.path->empty() && !output.file.Open(*output.path, error)) return Fail(error);
   }
-  auto& [bin, trace, cast] = outputs;
+  auto& [bin, trace, cast, png, gif] = outputs;
 
   recorder::RunOutputs sinks;
   if (trace.file.IsOpen()) sinks.trace = &trace.file;
   if (cast.file.IsOpen()) sinks.cast = &cast.file;
+  std::optional<recorder::Pictures> pictures;
+  if (png.file.IsOpen() || gif.file.IsOpen()) {
+    pictures.emplace(*options, png.file.IsOpen(), gif.file.IsOpen());
+    sinks.watchers.push_back(&*pictures);
+  }
   const recorder::RunEnd end = recorder::RecordRun(*options, sinks);
   if (bin.file.IsOpen()) bin.file.Write(end.bin);
+  std::string bytes;
+  if (png.file.IsOpen()) {
+    if (!pictures->Png(bytes, error)) return Fail("cannot make the PNG: " + error);
+    png.file.Write(bytes);
+  }
+  if (gif.file.IsOpen()) {
+    if (!pictures->Gif(bytes, error)) return Fail("cannot make the GIF: " + error);
+    gif.file.Write(bytes);
+  }
 
   for (Output& output : outputs) {
     if (output.file.IsOpen() && !output.file.Commit(error)) return Fail(error);
