@@ -163,4 +163,15 @@ TEST(RecorderGif, SizesLoopAndARunWithoutTime) {
   EXPECT_EQ(big.heightPx, 1200);
 }
 
+// The README's still, made by the command the README gives.
+TEST(RecorderPng, TheReadmesStillIsWhatTheRecorderDraws) {
+  Scratch scratch;
+  ASSERT_TRUE(Record("--png-at 2500 --aspect --png " + (scratch / "still.png")));
+  const Image committed = ReadPng(std::string(KORVEX_SOURCE_DIR) + "/docs/images/logo-drips.png");
+  EXPECT_EQ(committed.widthPx, 720);
+  EXPECT_EQ(committed.heightPx, 540);
+  EXPECT_TRUE(committed == ReadPng(scratch / "still.png"))
+      << "make it again: korvex-record --png-at 2500 --aspect --png docs/images/logo-drips.png";
+}
+
 }  // namespace
