@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "frontends/terminal/screen_renderer.h"
+#include "frontends/common/screen_renderer.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"

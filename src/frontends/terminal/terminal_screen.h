@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frontends/terminal/bench_log.h"
-#include "frontends/terminal/screen_renderer.h"
+#include "frontends/common/screen_renderer.h"
 #include "frontends/terminal/tty.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine.h"
