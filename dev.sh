@@ -19,15 +19,19 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build_packages=(
   "cmake:/usr/bin/cmake"
   "g++:/usr/bin/g++"
-  "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
 )
 # What the tests need on top:
 test_packages=(
+  "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "clang:/usr/bin/clang++"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   "tmux:/usr/bin/tmux"
   "asciinema:/usr/bin/asciinema"
+  "dpkg-dev:/usr/bin/dpkg-shlibdeps"
+  "file:/usr/bin/file"
+  "man-db:/usr/bin/man"
+  "groff-base:/usr/bin/nroff"
 )
 
 install_missing() {  # PACKAGE_ENTRY...
@@ -80,7 +84,11 @@ case "${1:-}" in
     echo "== all tests"
     (cd build && ctest -j "$jobs" --output-on-failure)
     ;;
+  -h|--help|help)
+    usage
+    ;;
   *)
+    [ -n "${1:-}" ] && echo "dev.sh: unknown command '$1'" >&2
     usage >&2
     exit 2
     ;;

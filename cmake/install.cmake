@@ -1,0 +1,69 @@
+# What `cmake --install` puts under the prefix, and the Debian package that
+# `cpack -G DEB` makes of the same files.
+
+# The documentation folder is named after the package, not after the CMake
+# project (whose name cannot hold a hyphen).
+set(CMAKE_INSTALL_DOCDIR share/doc/korvex-intro CACHE PATH "Documentation (DATAROOTDIR/doc/korvex-intro)")
+include(GNUInstallDirs)
+
+install(TARGETS korvex-intro korvex-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Each page's file name ends in its section: docs/man/NAME.SECTION.
+file(GLOB korvex_man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.[0-9])
+foreach(page IN LISTS korvex_man_pages)
+  string(REGEX MATCH "[0-9]$" section ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Programs that not every build makes are looked for once every directory has
+# been read, wherever their targets are defined.
+function(korvex_install_optional)
+  if(TARGET korvex-window)
+    install(TARGETS korvex-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  if(TARGET korvex_com)
+    # The DOS program is data here: a file for DOSBox or a real PC. A custom
+    # target names the file it makes in its KORVEX_OUTPUT_FILE property.
+    get_target_property(type korvex_com TYPE)
+    get_target_property(com_file korvex_com KORVEX_OUTPUT_FILE)
+    if(NOT com_file AND type STREQUAL "EXECUTABLE")
+      set(com_file $<TARGET_FILE:korvex_com>)
+    endif()
+    if(NOT com_file)
+      message(FATAL_ERROR "korvex_com: set its KORVEX_OUTPUT_FILE property to the path of the KORVEX.COM it makes")
+    endif()
+    install(FILES ${com_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex-intro RENAME KORVEX.COM)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvex_install_optional)
+
+set(KORVEX_PACKAGE_MAINTAINER "korvex-intro maintainers <maintainers@users.noreply.c-seed-2bc593d0.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+# Values reach CPackConfig.cmake as they are written here.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvex-intro)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${KORVEX_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS text-mode intro of korvex syndicatrium, in a terminal")
+set(CPACK_PACKAGE_DESCRIPTION [[A short DOS text-mode intro for the group "korvex syndicatrium",
+re-created in C++. On an 80x25 colour text screen it flashes white, fades
+to black, fades in a line-art logo, lets small red and grey drips fall
+beneath the letters until a key is pressed, then flashes and fades over
+to a credits screen. korvex-intro shows it in a terminal at the PC's
+pace; korvex-record runs it on a virtual clock and writes the final
+screen, a trace of every event or an asciicast recording.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KORVEX_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Depends comes from the libraries the programs link, through dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
