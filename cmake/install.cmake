@@ -66,4 +66,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # Depends comes from the libraries the programs link, through dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
+# `make package_source` packs the checkout without its builds.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/out/" "\\.swp$")
+
 include(CPack)
