@@ -19,6 +19,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build_packages=(
   "cmake:/usr/bin/cmake"
   "g++:/usr/bin/g++"
+  "console-data:/usr/share/consolefonts/default8x16.psf.gz"
+  "zlib1g-dev:/usr/include/zlib.h"
+  "libpng-dev:/usr/include/png.h"
+  "libgif-dev:/usr/include/gif_lib.h"
+  "libsdl2-dev:/usr/include/SDL2/SDL.h"
 )
 # What the tests need on top:
 test_packages=(

@@ -25,6 +25,14 @@ constexpr std::int64_t kDotsPerFrame = 900 * 449;
 // The frame the VGA is showing `us` microseconds after program start
 // (frame 0 starts at 0).
 std::int64_t FrameNumberAtUs(std::int64_t us);
+// The first whole microsecond of frame `frameNumber`.
+std::int64_t FrameStartUs(std::int64_t frameNumber);
+
+// Blink enabled, as after a mode set: characters with attribute bit 7 show
+// their foreground in frames 0-15 of every 32 and only background in 16-31.
+bool BlinkingForegroundShown(std::int64_t frameNumber);
+// The cursor is on in frames 0-7 of every 16 and off in 8-15.
+bool CursorPhaseOn(std::int64_t frameNumber);
 
 struct Rgb8 {
   std::uint8_t red = 0;
@@ -44,6 +52,11 @@ struct ScreenState {
 };
 
 ScreenState CaptureState(const model::Machine& machine);
+
+// Text colour 0-15 (attribute nibble) as the DAC of `state` shows it: through
+// the attribute controller's mode-3 palette, each 6-bit component widened to
+// 8 bits.
+Rgb8 TextColour(const ScreenState& state, int colour);
 
 // One 720x400 frame, row after row.
 struct Frame {
