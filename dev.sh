@@ -19,6 +19,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build_packages=(
   "cmake:/usr/bin/cmake"
   "g++:/usr/bin/g++"
+  "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
   "console-data:/usr/share/consolefonts/default8x16.psf.gz"
   "zlib1g-dev:/usr/include/zlib.h"
   "libpng-dev:/usr/include/png.h"
@@ -27,7 +28,6 @@ build_packages=(
 )
 # What the tests need on top:
 test_packages=(
-  "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "clang:/usr/bin/clang++"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"

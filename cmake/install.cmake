@@ -23,18 +23,10 @@ function(korvex_install_optional)
   if(TARGET korvex-window)
     install(TARGETS korvex-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
-  if(TARGET korvex_com)
-    # The DOS program is data here: a file for DOSBox or a real PC. A custom
-    # target names the file it makes in its KORVEX_OUTPUT_FILE property.
-    get_target_property(type korvex_com TYPE)
-    get_target_property(com_file korvex_com KORVEX_OUTPUT_FILE)
-    if(NOT com_file AND type STREQUAL "EXECUTABLE")
-      set(com_file $<TARGET_FILE:korvex_com>)
-    endif()
-    if(NOT com_file)
-      message(FATAL_ERROR "korvex_com: set its KORVEX_OUTPUT_FILE property to the path of the KORVEX.COM it makes")
-    endif()
-    install(FILES ${com_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex-intro RENAME KORVEX.COM)
+  # The DOS program is data here, a file for DOSBox or a real PC; src/pc/dos
+  # names it in KORVEX_COM.
+  if(TARGET korvex_dos AND KORVEX_COM)
+    install(FILES ${KORVEX_COM} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex-intro)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvex_install_optional)
