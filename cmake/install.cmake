@@ -5,6 +5,10 @@
 # project (whose name cannot hold a hyphen).
 set(CMAKE_INSTALL_DOCDIR share/doc/korvex-intro CACHE PATH "Documentation (DATAROOTDIR/doc/korvex-intro)")
 include(GNUInstallDirs)
+# Installing (and cpack, which installs first) takes what the build made and
+# never builds: a packaging run on a stale or broken tree stops at the
+# missing file instead of compiling in it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS korvex-intro korvex-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
