@@ -33,7 +33,7 @@ function(korvex_install_optional)
     install(FILES ${KORVEX_COM} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex-intro)
   endif()
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvex_install_optional)
+cmake_language(DEFER CALL korvex_install_optional)
 
 set(KORVEX_PACKAGE_MAINTAINER "korvex-intro maintainers <maintainers@users.noreply.c-seed-2bc593d0.example>"
     CACHE STRING "Maintainer field of the Debian package")
