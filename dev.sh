@@ -36,6 +36,10 @@ test_packages=(
   "asciinema:/usr/bin/asciinema"
   "dosbox:/usr/bin/dosbox"
   "nasm:/usr/bin/nasm"
+  "dpkg-dev:/usr/bin/dpkg-shlibdeps"
+  "file:/usr/bin/file"
+  "man-db:/usr/bin/man"
+  "groff-base:/usr/bin/nroff"
 )
 
 install_missing() {  # PACKAGE_ENTRY...
@@ -101,7 +105,11 @@ case "${1:-}" in
       "mount c \"$PWD/build/dos-drive\"" 'c:' 'KORVEX' >build/dosbox-korvex.conf
     exec dosbox -conf build/dosbox-korvex.conf
     ;;
+  -h|--help|help)
+    usage
+    ;;
   *)
+    [ -n "${1:-}" ] && echo "dev.sh: unknown command '$1'" >&2
     usage >&2
     exit 2
     ;;

@@ -1,0 +1,69 @@
+# What `cmake --install` puts under the prefix, and the Debian package that
+# `cpack -G DEB` makes of the same files.
+
+# The documentation folder is named after the package, not after the CMake
+# project (whose name cannot hold a hyphen).
+set(CMAKE_INSTALL_DOCDIR share/doc/korvex-intro CACHE PATH "Documentation (DATAROOTDIR/doc/korvex-intro)")
+include(GNUInstallDirs)
+# Installing (and cpack, which installs first) takes what the build made and
+# never builds: a packaging run on a stale or broken tree stops at the
+# missing file instead of compiling in it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+install(TARGETS korvex-intro korvex-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Each page's file name ends in its section: docs/man/NAME.SECTION.
+file(GLOB korvex_man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.[0-9])
+foreach(page IN LISTS korvex_man_pages)
+  string(REGEX MATCH "[0-9]$" section ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Programs that not every build makes are looked for once every directory has
+# been read, wherever their targets are defined.
+function(korvex_install_optional)
+  if(TARGET korvex-window)
+    install(TARGETS korvex-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  # The DOS program is data here, a file for DOSBox or a real PC; src/pc/dos
+  # names it in KORVEX_COM.
+  if(TARGET korvex_dos AND KORVEX_COM)
+    install(FILES ${KORVEX_COM} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex-intro)
+  endif()
+endfunction()
+cmake_language(DEFER CALL korvex_install_optional)
+
+set(KORVEX_PACKAGE_MAINTAINER "korvex-intro maintainers <maintainers@users.noreply.c-seed-2bc593d0.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+# Values reach CPackConfig.cmake as they are written here.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvex-intro)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${KORVEX_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS text-mode intro of korvex syndicatrium, in a terminal")
+set(CPACK_PACKAGE_DESCRIPTION [[A short DOS text-mode intro for the group "korvex syndicatrium",
+re-created in C++. On an 80x25 colour text screen it flashes white, fades
+to black, fades in a line-art logo, lets small red and grey drips fall
+beneath the letters until a key is pressed, then flashes and fades over
+to a credits screen. korvex-intro shows it in a terminal at the PC's
+pace; korvex-record runs it on a virtual clock and writes the final
+screen, a trace of every event or an asciicast recording.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KORVEX_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Depends comes from the libraries the programs link, through dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# `make package_source` packs the checkout without its builds.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/out/" "\\.swp$")
+
+include(CPack)
