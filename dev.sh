@@ -8,6 +8,7 @@ usage() {
 usage: ./dev.sh COMMAND
   run [ARGS...]   build the programs, then start korvex-intro in this terminal
   build           build the programs and the tests
+  web             build the intro's web page into build-web/site
   test            build (plain and with ASan/UBSan), then run every test
 EOF
 }
@@ -23,8 +24,16 @@ build_packages=(
   "console-data:/usr/share/consolefonts/default8x16.psf.gz"
   "zlib1g-dev:/usr/include/zlib.h"
 )
+# What building the web page needs on top:
+web_packages=(
+  "emscripten:/usr/bin/em++"
+)
 # What the tests need on top:
 test_packages=(
+  "${web_packages[@]}"
+  "chromium:/usr/bin/chromium"
+  "nodejs:/usr/bin/node"
+  "npm:/usr/bin/npm"
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "clang:/usr/bin/clang++"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
@@ -71,9 +80,18 @@ case "${1:-}" in
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build build -DKORVEX_TESTS=ON
     ;;
+  web)
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
+    echo "== building the web page" >&2
+    configure_and_build build-web -DKORVEX_TESTS=OFF -DKORVEX_WEB=ON
+    echo "build-web/site/ is ready: serve it with   python3 -m http.server -d build-web/site" >&2
+    echo "and open http://localhost:8000/ (browsers do not run it from file://)" >&2
+    ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure_and_build build -DKORVEX_TESTS=ON
+    configure_and_build build -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
+    # The browser tests' puppeteer-core, as pinned in its lock file.
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
     configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
     echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     # The terminal runs and the fuzzer are timing- or clang-bound; they run

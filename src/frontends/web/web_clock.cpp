@@ -1,0 +1,73 @@
+#include "frontends/web/web_clock.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace web {
+
+namespace {
+
+constexpr std::int64_t kUsPerMs = 1000;
+// Hidden pages get about one timer a second; polling faster gains nothing.
+constexpr unsigned kPausedPollMs = 100;
+
+std::int64_t HostNowUs() { return static_cast<std::int64_t>(emscripten_get_now() * kUsPerMs); }
+
+}  // namespace
+
+WebClock::WebClock() : startHostUs_(HostNowUs()), lastYieldHostUs_(startHostUs_) {}
+
+std::int64_t WebClock::ScheduleUs() const {
+  const std::int64_t host = paused_ ? pausedAtHostUs_ : HostNowUs();
+  return host - startHostUs_ - offTimelineUs_;
+}
+
+// The intro's time runs with the schedule, shifted back by the last wait's
+// lateness, so that the next wait, counted from now, ends on schedule. It
+// does not pass the deadline of a wait still in progress.
+std::int64_t WebClock::NowUs() const {
+  const std::int64_t now = ScheduleUs() - lateUs_;
+  return waitingUntilUs_ >= 0 ? std::min(now, waitingUntilUs_) : now;
+}
+
+void WebClock::WaitUntilUs(std::int64_t us) {
+  waitingUntilUs_ = us;
+  for (;;) {
+    if (paused_) {
+      Sleep(kPausedPollMs * kUsPerMs);
+      continue;
+    }
+    const std::int64_t remainingUs = us - ScheduleUs();
+    // Browser timers count whole milliseconds and never fire early: the
+    // last part of a millisecond is not slept, the next wait makes it up.
+    if (remainingUs < kUsPerMs) break;
+    Sleep(remainingUs);
+  }
+  if (HostNowUs() - lastYieldHostUs_ >= kMaxRunUs) Sleep(0);
+  lateUs_ = ScheduleUs() - us;
+  if (lateUs_ > kMaxCatchUpUs) {
+    offTimelineUs_ += lateUs_ - kMaxCatchUpUs;
+    lateUs_ = kMaxCatchUpUs;
+  }
+  waitingUntilUs_ = -1;
+}
+
+void WebClock::Sleep(std::int64_t us) {
+  emscripten_sleep(static_cast<unsigned>(us / kUsPerMs));
+  lastYieldHostUs_ = HostNowUs();
+}
+
+void WebClock::Pause() {
+  if (paused_) return;
+  pausedAtHostUs_ = HostNowUs();
+  paused_ = true;
+}
+
+void WebClock::Resume() {
+  if (!paused_) return;
+  offTimelineUs_ += HostNowUs() - pausedAtHostUs_;
+  paused_ = false;
+}
+
+}  // namespace web
