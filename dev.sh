@@ -23,6 +23,9 @@ build_packages=(
   "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
   "console-data:/usr/share/consolefonts/default8x16.psf.gz"
   "zlib1g-dev:/usr/include/zlib.h"
+  "libpng-dev:/usr/include/png.h"
+  "libgif-dev:/usr/include/gif_lib.h"
+  "libsdl2-dev:/usr/include/SDL2/SDL.h"
 )
 # What building the web page needs on top:
 web_packages=(

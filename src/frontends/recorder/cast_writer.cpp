@@ -31,15 +31,19 @@ void AppendJsonString(const std::string& bytes, std::string& out) {
 }
 
 CastWriter::CastWriter(const model::Machine& machine, const model::Clock& clock,
-                       std::optional<std::int64_t> unixTime)
-    : machine_(machine), clock_(clock), renderer_(frontend::RenderOptionsFor(frontend::ColourMode::kTrueColour)) {
-  text_ = "{\"version\": 2, \"width\": 80, \"height\": 25";
+                       std::optional<std::int64_t> unixTime, frontend::ByteSink& sink)
+    : machine_(machine),
+      clock_(clock),
+      renderer_(frontend::RenderOptionsFor(frontend::ColourMode::kTrueColour)),
+      sink_(sink) {
+  std::string header = "{\"version\": 2, \"width\": 80, \"height\": 25";
   if (unixTime) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, ", \"timestamp\": %" PRId64, *unixTime);
-    text_ += buffer;
+    header += buffer;
   }
-  text_ += "}\n";
+  header += "}\n";
+  sink_.Write(header);
 }
 
 void CastWriter::Flush() {
@@ -47,9 +51,10 @@ void CastWriter::Flush() {
   char time[40];
   std::snprintf(time, sizeof time, "[%" PRId64 ".%06" PRId64 ", \"o\", ", eventUs_ / kUsPerSecond,
                 eventUs_ % kUsPerSecond);
-  text_ += time;
-  AppendJsonString(event_, text_);
-  text_ += "]\n";
+  line_ = time;
+  AppendJsonString(event_, line_);
+  line_ += "]\n";
+  sink_.Write(line_);
   event_.clear();
 }
 

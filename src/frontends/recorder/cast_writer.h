@@ -1,12 +1,14 @@
 // An asciicast v2 recording of what the terminal frontend would write during
 // a run, each output timed by the modelled clock. Without a wall-clock
 // timestamp in the header, the same run gives the same file byte for byte.
+// Events go to the sink as the run makes them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "frontends/common/output_file.h"
 #include "frontends/terminal/screen_renderer.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine.h"
@@ -17,13 +19,12 @@ namespace recorder {
 class CastWriter final : public model::MachineObserver {
  public:
   // `unixTime`: the header's "timestamp", when one is wanted.
-  CastWriter(const model::Machine& machine, const model::Clock& clock, std::optional<std::int64_t> unixTime);
+  CastWriter(const model::Machine& machine, const model::Clock& clock, std::optional<std::int64_t> unixTime,
+             frontend::ByteSink& sink);
 
   void OnCursorPlaced(std::uint8_t, std::uint8_t) override { coalescer_.CursorPlaced(); }
   void OnShow() override;
   void OnProgramEnd(std::uint8_t exitCode, std::size_t keysWaiting) override;
-
-  const std::string& Text() const { return text_; }
 
  private:
   void Emit(const std::string& bytes);
@@ -33,7 +34,8 @@ class CastWriter final : public model::MachineObserver {
   const model::Clock& clock_;
   frontend::ScreenRenderer renderer_;
   frontend::ShowCoalescer coalescer_;  // as the terminal frontend writes
-  std::string text_;
+  frontend::ByteSink& sink_;
+  std::string line_;
   std::string bytes_;
   std::string event_;  // output not yet written, all at eventUs_
   std::int64_t eventUs_ = -1;

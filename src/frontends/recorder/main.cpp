@@ -1,11 +1,15 @@
 // korvex-record: the intro on a virtual clock, as fast as the machine
 // allows, writing what the PC saw.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frontends/common/output_file.h"
+#include "frontends/common/version.h"
 #include "frontends/recorder/options.h"
-#include "frontends/recorder/output_file.h"
+#include "frontends/recorder/pictures.h"
 #include "frontends/recorder/record_run.h"
 
 namespace {
@@ -15,6 +19,12 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "korvex-record: %s\n", message.c_str());
   return kUsageExit;
 }
+
+struct Output {
+  const char* option;
+  const std::string* path;
+  frontend::OutputFile file;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -23,20 +33,63 @@ int main(int argc, char** argv) {
   const std::optional<recorder::Options> options = recorder::ParseOptions(arguments, error);
   if (!options) return Fail(error + " (see --help)");
   if (options->help) {
-    std::fputs(recorder::kUsage, stdout);
+    std::fputs(recorder::kHelp, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("korvex-record %s\n", frontend::kVersion);
     return 0;
   }
 
+  Output outputs[] = {{"--bin", &options->binPath, {}},
+                      {"--trace", &options->tracePath, {}},
+                      {"--cast", &options->castPath, {}},
+                      {"--png", &options->pngPath, {}},
+                      {"--gif", &options->gifPath, {}}};
+  // Two names for one file (a link, "./x" and "x") would have the later
+  // output silently replace the earlier.
+  std::vector<std::pair<std::string, const char*>> targets;
+  for (const Output& output : outputs) {
+    if (output.path->empty()) continue;
+    const std::string target = frontend::OutputFile::TargetOf(*output.path, error);
+    if (target.empty()) return Fail(error);
+    for (const auto& [other, option] : targets) {
+      if (target != "-" && other == target) {
+        return Fail(std::string(option) + " and " + output.option + " both write '" + target + "'");
+      }
+    }
+    targets.emplace_back(target, output.option);
+  }
+
   // Every output is opened before the run, so a bad path costs no run.
-  recorder::OutputFile bin, trace, cast;
-  if (!options->binPath.empty() && !bin.Open(options->binPath, error)) return Fail(error);
-  if (!options->tracePath.empty() && !trace.Open(options->tracePath, error)) return Fail(error);
-  if (!options->castPath.empty() && !cast.Open(options->castPath, error)) return Fail(error);
+  frontend::RemoveTemporaryFilesOnSignals();
+  for (Output& output : outputs) {
+    if (!output.path->empty() && !output.file.Open(*output.path, error)) return Fail(error);
+  }
+  auto& [bin, trace, cast, png, gif] = outputs;
 
-  const recorder::RunResult result = recorder::RecordRun(*options);
+  recorder::RunOutputs sinks;
+  if (trace.file.IsOpen()) sinks.trace = &trace.file;
+  if (cast.file.IsOpen()) sinks.cast = &cast.file;
+  std::optional<recorder::Pictures> pictures;
+  if (png.file.IsOpen() || gif.file.IsOpen()) {
+    pictures.emplace(*options, png.file.IsOpen(), gif.file.IsOpen());
+    sinks.watchers.push_back(&*pictures);
+  }
+  const recorder::RunEnd end = recorder::RecordRun(*options, sinks);
+  if (bin.file.IsOpen()) bin.file.Write(end.bin);
+  std::string bytes;
+  if (png.file.IsOpen()) {
+    if (!pictures->Png(bytes, error)) return Fail("cannot make the PNG: " + error);
+    png.file.Write(bytes);
+  }
+  if (gif.file.IsOpen()) {
+    if (!pictures->Gif(bytes, error)) return Fail("cannot make the GIF: " + error);
+    gif.file.Write(bytes);
+  }
 
-  if (bin.IsOpen() && !bin.Commit(result.bin, error)) return Fail(error);
-  if (trace.IsOpen() && !trace.Commit(result.trace, error)) return Fail(error);
-  if (cast.IsOpen() && !cast.Commit(result.cast, error)) return Fail(error);
-  return result.exitCode;
+  for (Output& output : outputs) {
+    if (output.file.IsOpen() && !output.file.Commit(error)) return Fail(error);
+  }
+  return end.exitCode;
 }

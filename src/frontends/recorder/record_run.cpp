@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include "console/console.h"
 #include "frontends/recorder/cast_writer.h"
@@ -29,19 +30,32 @@ void ShowOneScreen() {
 
 void RunIntro() { IntroMain(); }
 
+class StringSink final : public frontend::ByteSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void Write(const char* data, std::size_t size) override { text_.append(data, size); }
+
+ private:
+  std::string& text_;
+};
+
 }  // namespace
 
-RunResult RecordRun(const Options& options) {
+RunEnd RecordRun(const Options& options, RunOutputs& outputs) {
   model::VirtualClock clock;
   model::BufferedKeyboard keyboard;
   model::Machine machine(clock, keyboard, model::StartState{options.startMode, options.startAttribute});
 
-  TraceWriter trace(clock);
-  if (!options.tracePath.empty()) machine.AddObserver(&trace);
+  std::optional<TraceWriter> trace;
+  if (outputs.trace != nullptr) {
+    trace.emplace(clock, *outputs.trace);
+    machine.AddObserver(&*trace);
+  }
   std::optional<CastWriter> cast;
-  if (!options.castPath.empty()) {
+  if (outputs.cast != nullptr) {
     cast.emplace(machine, clock,
-                 options.castTimestamp ? std::optional<std::int64_t>(std::time(nullptr)) : std::nullopt);
+                 options.castTimestamp ? std::optional<std::int64_t>(std::time(nullptr)) : std::nullopt,
+                 *outputs.cast);
     machine.AddObserver(&*cast);
   }
 
@@ -54,20 +68,34 @@ RunResult RecordRun(const Options& options) {
     }
   }
   if (options.breakAtUs) clock.Schedule(*options.breakAtUs, [&machine] { machine.RaiseCtrlBreak(); });
+  for (RunWatcher* watcher : outputs.watchers) watcher->Started(machine, clock);
 
-  RunResult result;
+  RunEnd end;
   if (!options.screenName.empty()) {
     screenToShow = options.screenName == "flash" ? &FlashScreen
                    : options.screenName == "logo" ? &LogoScreen
                                                   : &CreditsScreen;
-    result.exitCode = machine.Run(ShowOneScreen);
+    end.exitCode = machine.Run(ShowOneScreen);
   } else {
-    result.exitCode = machine.Run(RunIntro);
+    end.exitCode = machine.Run(RunIntro);
   }
+  end.endUs = clock.NowUs();
+  for (RunWatcher* watcher : outputs.watchers) watcher->Ended(machine, end.endUs);
   const auto& cells = machine.CellMemory();
-  result.bin.assign(reinterpret_cast<const char*>(cells.data()), cells.size());
-  result.trace = trace.Text();
-  if (cast) result.cast = cast->Text();
+  end.bin.assign(reinterpret_cast<const char*>(cells.data()), cells.size());
+  return end;
+}
+
+RunResult RecordRun(const Options& options) {
+  RunResult result;
+  StringSink trace(result.trace);
+  StringSink cast(result.cast);
+  RunOutputs outputs;
+  if (!options.tracePath.empty()) outputs.trace = &trace;
+  if (!options.castPath.empty()) outputs.cast = &cast;
+  RunEnd end = RecordRun(options, outputs);
+  result.exitCode = end.exitCode;
+  result.bin = std::move(end.bin);
   return result;
 }
 

@@ -4,14 +4,44 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "frontends/common/output_file.h"
 #include "frontends/recorder/options.h"
+#include "pc/model/machine.h"
+#include "pc/model/virtual_clock.h"
 
 namespace recorder {
 
+// Something that follows a run from outside the machine: the pictures.
+class RunWatcher {
+ public:
+  virtual ~RunWatcher() = default;
+  // Before the program starts.
+  virtual void Started(const model::Machine& machine, model::VirtualClock& clock) = 0;
+  // After it ended, at virtual time `endUs`.
+  virtual void Ended(const model::Machine& machine, std::int64_t endUs) = 0;
+};
+
+struct RunOutputs {
+  frontend::ByteSink* trace = nullptr;  // each null when not wanted
+  frontend::ByteSink* cast = nullptr;
+  std::vector<RunWatcher*> watchers;
+};
+
+struct RunEnd {
+  std::uint8_t exitCode = 0;
+  std::int64_t endUs = 0;
+  std::string bin;  // 4000 bytes: character, attribute, row after row
+};
+
+RunEnd RecordRun(const Options& options, RunOutputs& outputs);
+
+// The same run with the trace and the cast (where their paths are set)
+// kept in memory.
 struct RunResult {
   std::uint8_t exitCode = 0;
-  std::string bin;    // 4000 bytes: character, attribute, row after row
+  std::string bin;
   std::string trace;  // empty unless asked for
   std::string cast;   // empty unless asked for
 };

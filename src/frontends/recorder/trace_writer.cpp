@@ -1,49 +1,79 @@
 #include "frontends/recorder/trace_writer.h"
 
-#include <cinttypes>
-#include <cstdarg>
-#include <cstdio>
-
 namespace recorder {
 
-void TraceWriter::Line(const char* format, ...) {
-  const std::int64_t us = clock_.NowUs();
-  char buffer[96];
-  int used = std::snprintf(buffer, sizeof buffer, "%" PRId64 ".%03" PRId64 " ", us / 1000, us % 1000);
-  va_list arguments;
-  va_start(arguments, format);
-  const int rest = std::vsnprintf(buffer + used, sizeof buffer - static_cast<std::size_t>(used), format, arguments);
-  va_end(arguments);
-  // Every event fits the buffer; a line that did not would be cut, not overrun.
-  if (rest > 0) used += rest;
-  if (used >= static_cast<int>(sizeof buffer)) used = static_cast<int>(sizeof buffer) - 1;
-  text_.append(buffer, static_cast<std::size_t>(used));
-  text_ += '\n';
-}
+class TraceWriter::Line {
+ public:
+  Line(TraceWriter& writer, const char* event) : writer_(writer) {
+    const std::int64_t us = writer.clock_.NowUs();
+    Decimal(static_cast<std::uint64_t>(us / 1000));
+    text_[used_++] = '.';
+    const int fraction = static_cast<int>(us % 1000);
+    text_[used_++] = static_cast<char>('0' + fraction / 100);
+    text_[used_++] = static_cast<char>('0' + fraction / 10 % 10);
+    text_[used_++] = static_cast<char>('0' + fraction % 10);
+    text_[used_++] = ' ';
+    while (*event != '\0') text_[used_++] = *event++;
+  }
+  ~Line() {
+    text_[used_++] = '\n';
+    writer_.sink_.Write(text_, used_);
+  }
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+
+  Line& Decimal(std::uint64_t value) {
+    char digits[20];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    while (count > 0) text_[used_++] = digits[--count];
+    return *this;
+  }
+  Line& Hex(std::uint8_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    text_[used_++] = kDigits[value >> 4];
+    text_[used_++] = kDigits[value & 0x0F];
+    return *this;
+  }
+  Line& Space() {
+    text_[used_++] = ' ';
+    return *this;
+  }
+
+ private:
+  TraceWriter& writer_;
+  char text_[96];  // the longest line, "dac" at the latest time, is under 50
+  std::size_t used_ = 0;
+};
 
 void TraceWriter::OnCellStored(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  Line("cell %d %d %02x %02x", cellIndex % 80 + 1, cellIndex / 80 + 1, character, attribute);
+  Line(*this, "cell ").Decimal(cellIndex % 80 + 1).Space().Decimal(cellIndex / 80 + 1).Space().Hex(character).Space().Hex(
+      attribute);
 }
 
 void TraceWriter::OnCursorPlaced(std::uint8_t column0, std::uint8_t row0) {
-  Line("cursor %d %d", column0 + 1, row0 + 1);
+  Line(*this, "cursor ").Decimal(column0 + 1u).Space().Decimal(row0 + 1u);
 }
 
 void TraceWriter::OnCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
-  Line("shape %02x %02x", startLine, endLine);
+  Line(*this, "shape ").Hex(startLine).Space().Hex(endLine);
 }
 
-void TraceWriter::OnVideoMode(std::uint8_t mode) { Line("mode %02x", mode); }
+void TraceWriter::OnVideoMode(std::uint8_t mode) { Line(*this, "mode ").Hex(mode); }
 
 void TraceWriter::OnDacWritten(std::uint8_t index, model::Rgb6 value) {
-  Line("dac %d %d %d %d", index, value.red, value.green, value.blue);
+  Line(*this, "dac ").Decimal(index).Space().Decimal(value.red).Space().Decimal(value.green).Space().Decimal(
+      value.blue);
 }
 
-void TraceWriter::OnKeyTest(bool waiting) { Line("key %d", waiting ? 1 : 0); }
+void TraceWriter::OnKeyTest(bool waiting) { Line(*this, "key ").Decimal(waiting ? 1 : 0); }
 
 void TraceWriter::OnProgramEnd(std::uint8_t exitCode, std::size_t keysWaiting) {
-  Line("keys %zu", keysWaiting);
-  Line("exit %d", exitCode);
+  Line(*this, "keys ").Decimal(keysWaiting);
+  Line(*this, "exit ").Decimal(exitCode);
 }
 
 }  // namespace recorder

@@ -1,9 +1,11 @@
 // Writes every event of a run, one per line: TIME EVENT ARGS, with TIME in
-// virtual milliseconds since program start to three decimals.
+// virtual milliseconds since program start to three decimals. Lines go to
+// the sink as they happen, so a run of any length takes no more memory.
 #pragma once
 
-#include <string>
+#include <cstdint>
 
+#include "frontends/common/output_file.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine_observer.h"
 
@@ -11,7 +13,7 @@ namespace recorder {
 
 class TraceWriter final : public model::MachineObserver {
  public:
-  explicit TraceWriter(const model::Clock& clock) : clock_(clock) {}
+  TraceWriter(const model::Clock& clock, frontend::ByteSink& sink) : clock_(clock), sink_(sink) {}
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) override;
   void OnCursorPlaced(std::uint8_t column0, std::uint8_t row0) override;
@@ -21,13 +23,13 @@ class TraceWriter final : public model::MachineObserver {
   void OnKeyTest(bool waiting) override;
   void OnProgramEnd(std::uint8_t exitCode, std::size_t keysWaiting) override;
 
-  const std::string& Text() const { return text_; }
-
  private:
-  void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A line is built in place: the run's tens of thousands of events make
+  // printf's parsing the cost of the whole run.
+  class Line;
 
   const model::Clock& clock_;
-  std::string text_;
+  frontend::ByteSink& sink_;
 };
 
 }  // namespace recorder

@@ -2,10 +2,11 @@
 
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
+#include <string>
+
+#include "frontends/common/output_file.h"
 
 namespace terminal {
 
@@ -27,33 +28,25 @@ void BenchLog::Write(std::int64_t startUs, std::int64_t writeUs, std::int64_t en
 }
 
 bool BenchLog::Save(const std::string& path, std::int64_t wallUs, std::string& error) const {
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "w");
-  if (file == nullptr) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  std::fputs("# wait CALLED_US DEADLINE_US ENDED_US | write KIND START_US WRITE_US END_US BYTES | end WALL_US USER_US SYS_US\n",
-             file);
+  frontend::OutputFile file;
+  if (!file.Open(path, error)) return false;
+  file.Write(std::string(
+      "# wait CALLED_US DEADLINE_US ENDED_US | write KIND START_US WRITE_US END_US BYTES | end WALL_US USER_US SYS_US\n"));
+  char line[160];
   for (const Entry& entry : entries_) {
-    if (entry.type == 'w') {
-      std::fprintf(file, "wait %" PRId64 " %" PRId64 " %" PRId64 "\n", entry.a, entry.b, entry.c);
-    } else {
-      std::fprintf(file, "write %s %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 "\n",
-                   kKindNames[static_cast<int>(entry.kind)], entry.a, entry.b, entry.c, entry.d);
-    }
+    const int length =
+        entry.type == 'w'
+            ? std::snprintf(line, sizeof line, "wait %" PRId64 " %" PRId64 " %" PRId64 "\n", entry.a, entry.b, entry.c)
+            : std::snprintf(line, sizeof line, "write %s %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 "\n",
+                            kKindNames[static_cast<int>(entry.kind)], entry.a, entry.b, entry.c, entry.d);
+    file.Write(line, static_cast<std::size_t>(length));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::fprintf(file, "end %" PRId64 " %" PRId64 " %" PRId64 "\n", wallUs, TimevalUs(usage.ru_utime),
-               TimevalUs(usage.ru_stime));
-  const bool ok = std::ferror(file) == 0;
-  if (std::fclose(file) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  const int length = std::snprintf(line, sizeof line, "end %" PRId64 " %" PRId64 " %" PRId64 "\n", wallUs,
+                                   TimevalUs(usage.ru_utime), TimevalUs(usage.ru_stime));
+  file.Write(line, static_cast<std::size_t>(length));
+  return file.Commit(error);
 }
 
 }  // namespace terminal

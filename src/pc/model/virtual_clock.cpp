@@ -13,12 +13,28 @@ void VirtualClock::Schedule(std::int64_t atUs, std::function<void()> action) {
   pending_.insert(later, std::move(event));
 }
 
+void VirtualClock::Watch(std::int64_t firstUs, std::function<std::int64_t(std::int64_t passedUs)> watcher) {
+  watcher_ = std::move(watcher);
+  watchedUs_ = firstUs;
+}
+
 void VirtualClock::WaitUntilUs(std::int64_t us) {
-  while (!pending_.empty() && pending_.front().atUs <= us) {
-    Event event = std::move(pending_.front());
-    pending_.erase(pending_.begin());
-    nowUs_ = std::max(nowUs_, event.atUs);
-    event.action();
+  for (;;) {
+    const bool eventDue = !pending_.empty() && pending_.front().atUs <= us;
+    const bool watchDue = watchedUs_ < us;  // the clock leaves that moment
+    if (eventDue && (!watchDue || pending_.front().atUs <= watchedUs_)) {
+      Event event = std::move(pending_.front());
+      pending_.erase(pending_.begin());
+      nowUs_ = std::max(nowUs_, event.atUs);
+      event.action();
+    } else if (watchDue) {
+      nowUs_ = std::max(nowUs_, watchedUs_);
+      const std::int64_t passedUs = watchedUs_;
+      watchedUs_ = watcher_(passedUs);
+      if (watchedUs_ <= passedUs) watchedUs_ = kNoMoment;  // a watcher that stands still would hang the run
+    } else {
+      break;
+    }
   }
   nowUs_ = std::max(nowUs_, us);
 }

@@ -20,6 +20,12 @@ class VirtualClock final : public Clock {
   // the order they were scheduled.
   void Schedule(std::int64_t atUs, std::function<void()> action);
 
+  // `watcher` runs as the clock moves on from `firstUs`, after the events
+  // and everything the program did at that moment, and returns the next
+  // moment to watch (kNoMoment: none). For pictures of given moments.
+  static constexpr std::int64_t kNoMoment = INT64_MAX;
+  void Watch(std::int64_t firstUs, std::function<std::int64_t(std::int64_t passedUs)> watcher);
+
  private:
   struct Event {
     std::int64_t atUs;
@@ -29,6 +35,8 @@ class VirtualClock final : public Clock {
   std::int64_t nowUs_ = 0;
   std::uint64_t nextOrder_ = 0;
   std::vector<Event> pending_;  // kept sorted by (atUs, order)
+  std::function<std::int64_t(std::int64_t)> watcher_;
+  std::int64_t watchedUs_ = kNoMoment;
 };
 
 }  // namespace model

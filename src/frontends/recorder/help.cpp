@@ -1,0 +1,41 @@
+#include "frontends/recorder/options.h"
+
+namespace recorder {
+
+const char* const kHelp =
+    "usage: korvex-record [OPTION]... OUTPUT...\n"
+    "Runs the korvex intro on a modelled PC whose clock moves only when the intro\n"
+    "waits, as fast as this machine allows, and writes what the PC showed.\n"
+    "\n"
+    "Outputs (at least one; FILE '-' is standard output, for one output at most):\n"
+    "  --bin FILE        the final screen: 4000 bytes, character and attribute\n"
+    "  --trace FILE      every event, a line each: TIME EVENT ARGS; about 37 KB\n"
+    "                    per virtual second while the drips run (130 MB an hour)\n"
+    "  --cast FILE       asciicast v2 of what korvex-intro writes (24-bit colour)\n"
+    "  --cast-timestamp  the wall-clock time in the cast's header (default: none,\n"
+    "                    so that the same options give the same file)\n"
+    "  --png FILE        the VGA's 720x400 picture at the exit\n"
+    "  --png-at MS       the picture at virtual time MS instead of at the exit\n"
+    "  --gif FILE        the whole run as an animated GIF, a frame per 20 ms\n"
+    "  --loop            the GIF repeats (default: plays once, stays on the end)\n"
+    "  --scale N         PNG and GIF: N pixels a VGA pixel, 1 to 8 (default 1)\n"
+    "  --aspect          PNG and GIF: 720x540, the shape of a 4:3 monitor\n"
+    "Run (MS: virtual milliseconds since start, a fraction allowed, <= 1e9):\n"
+    "  --key-at MS       a keystroke at MS; repeatable (default: one keystroke\n"
+    "                    waiting from the start)\n"
+    "  --break-at MS     Ctrl-Break at MS (default: none)\n"
+    "  --start-attr HEX  attribute of the cell under the cursor at start (07)\n"
+    "  --start-mode HEX  video mode found at start (default 03)\n"
+    "  --screen NAME     only that screen (flash, logo, credits) on a cleared one\n"
+    "  -h, --help        this text      --version  the program's version\n"
+    "\n"
+    "Files appear whole or not at all: a regular file is written beside its place\n"
+    "and renamed over it at the end, with the process's umask. A FIFO or a device\n"
+    "is written as the run goes. A symbolic link is followed and its target\n"
+    "written. A directory, or a path that cannot be written, is refused before\n"
+    "the run. SIGINT, SIGTERM and SIGHUP remove the unfinished files.\n"
+    "\n"
+    "Exit status: the intro's (0, or 255 after Ctrl-Break); 2 for a bad command\n"
+    "line or a file that cannot be written, with one line on standard error.\n";
+
+}  // namespace recorder

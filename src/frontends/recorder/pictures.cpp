@@ -1,0 +1,91 @@
+#include "frontends/recorder/pictures.h"
+
+#include <algorithm>
+
+namespace recorder {
+
+namespace {
+
+// Two moments the VGA draws alike: the same state in the same blink phases.
+bool DrawnAlike(const vga::ScreenState& a, std::int64_t aFrame, const vga::ScreenState& b, std::int64_t bFrame) {
+  return vga::BlinkingForegroundShown(aFrame) == vga::BlinkingForegroundShown(bFrame) &&
+         vga::CursorPhaseOn(aFrame) == vga::CursorPhaseOn(bFrame) && a == b;
+}
+
+}  // namespace
+
+Pictures::Pictures(const Options& options, bool png, bool gif) : scale_{options.scale, options.aspect} {
+  if (png) pngAtUs_ = options.pngAtUs.value_or(model::VirtualClock::kNoMoment);
+  if (gif) {
+    const int widthPx = vga::kFrameWidthPx * scale_.factor;
+    const int heightPx = (scale_.aspect ? vga::kAspectHeightPx : vga::kFrameHeightPx) * scale_.factor;
+    gif_ = std::make_unique<vga::GifEncoder>(widthPx, heightPx, vga::GifOptions{options.loop});
+  }
+}
+
+Pictures::~Pictures() = default;
+
+std::int64_t Pictures::NextMoment() const {
+  std::int64_t next = gif_ ? nextGifUs_ : model::VirtualClock::kNoMoment;
+  if (pngAtUs_ && !pngMoment_) next = std::min(next, *pngAtUs_);
+  return next;
+}
+
+void Pictures::Started(const model::Machine& machine, model::VirtualClock& clock) {
+  machine_ = &machine;
+  clock.Watch(NextMoment(), [this](std::int64_t passedUs) { return Passed(passedUs); });
+}
+
+std::int64_t Pictures::Passed(std::int64_t us) {
+  const vga::ScreenState state = vga::CaptureState(*machine_);
+  if (gif_ && us == nextGifUs_) {
+    AddGifFrame(state, us);
+    nextGifUs_ += kGifFrameUs;
+  }
+  if (pngAtUs_ && !pngMoment_ && us == *pngAtUs_) pngMoment_ = Moment{state, vga::FrameNumberAtUs(us)};
+  return NextMoment();
+}
+
+void Pictures::AddGifFrame(const vga::ScreenState& state, std::int64_t us) {
+  const std::int64_t frameNumber = vga::FrameNumberAtUs(us);
+  if (pending_ && DrawnAlike(pending_->state, pending_->frameNumber, state, frameNumber)) {
+    pendingCs_ += kGifFrameCs;
+    return;
+  }
+  if (pending_) gif_->AddFrame(Picture(*pending_), pendingCs_);
+  pending_ = Moment{state, frameNumber};
+  pendingCs_ = kGifFrameCs;
+}
+
+void Pictures::Ended(const model::Machine& machine, std::int64_t endUs) {
+  const vga::ScreenState state = vga::CaptureState(machine);
+  if (gif_) {
+    // The moment the last frame shows: the first frame time at or after the exit.
+    const std::int64_t lastUs = (endUs + kGifFrameUs - 1) / kGifFrameUs * kGifFrameUs;
+    for (; nextGifUs_ < lastUs; nextGifUs_ += kGifFrameUs) AddGifFrame(state, nextGifUs_);
+    last_ = Moment{state, vga::FrameNumberAtUs(lastUs)};
+  }
+  if (pngAtUs_ && !pngMoment_) {
+    // After the exit the screen stays as the program left it.
+    const std::int64_t atUs = *pngAtUs_ == model::VirtualClock::kNoMoment ? endUs : *pngAtUs_;
+    pngMoment_ = Moment{state, vga::FrameNumberAtUs(atUs)};
+  }
+}
+
+vga::Image Pictures::Picture(const Moment& moment) const {
+  vga::Frame frame;
+  vga::Rasterise(moment.state, moment.frameNumber, frame);
+  return vga::ScaleFrame(frame, scale_);
+}
+
+bool Pictures::Png(std::string& out, std::string& error) const {
+  return vga::EncodePng(Picture(*pngMoment_), out, error);
+}
+
+bool Pictures::Gif(std::string& out, std::string& error) {
+  if (pending_) gif_->AddFrame(Picture(*pending_), pendingCs_);
+  pending_.reset();
+  return gif_->Finish(Picture(*last_), kGifLastFrameCs, out, error);
+}
+
+}  // namespace recorder

@@ -1,0 +1,59 @@
+// The VGA's pictures of a run: a PNG of one moment (the exit, or a given
+// time) and an animated GIF of the whole run, a frame every 20 ms of
+// virtual time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontends/recorder/record_run.h"
+#include "frontends/vga/gif_encoder.h"
+#include "frontends/vga/image.h"
+#include "frontends/vga/png_encoder.h"
+#include "frontends/vga/rasteriser.h"
+
+namespace recorder {
+
+constexpr std::int64_t kGifFrameUs = 20000;    // 50 frames a second
+constexpr int kGifFrameCs = 2;
+constexpr int kGifLastFrameCs = 100;           // the final screen, for viewers that loop anyway
+
+class Pictures final : public RunWatcher {
+ public:
+  // Which pictures: a PNG when `png`, a GIF when `gif`.
+  Pictures(const Options& options, bool png, bool gif);
+  ~Pictures() override;
+
+  void Started(const model::Machine& machine, model::VirtualClock& clock) override;
+  void Ended(const model::Machine& machine, std::int64_t endUs) override;
+
+  // After the run: the files' bytes; false with one line in `error`.
+  bool Png(std::string& out, std::string& error) const;
+  bool Gif(std::string& out, std::string& error);
+
+ private:
+  struct Moment {
+    vga::ScreenState state;
+    std::int64_t frameNumber = 0;
+  };
+  std::int64_t Passed(std::int64_t us);
+  std::int64_t NextMoment() const;
+  void AddGifFrame(const vga::ScreenState& state, std::int64_t us);
+  vga::Image Picture(const Moment& moment) const;
+
+  vga::ScaleOptions scale_;
+  const model::Machine* machine_ = nullptr;
+  std::optional<std::int64_t> pngAtUs_;  // set when a PNG is wanted; kNoMoment: the exit
+  std::optional<Moment> pngMoment_;
+  std::unique_ptr<vga::GifEncoder> gif_;
+  std::int64_t nextGifUs_ = 0;
+  // The GIF frame not yet handed to the encoder: its picture is drawn once,
+  // and lengthened while the moments after it would draw the same.
+  std::optional<Moment> pending_;
+  int pendingCs_ = 0;
+  std::optional<Moment> last_;  // the GIF's final frame
+};
+
+}  // namespace recorder

@@ -1,0 +1,199 @@
+// korvex-record as a process: standard output, outputs checked before the
+// run, streaming with flat memory, and the signals that end a recording.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "recorder/scratch_folder.h"
+
+namespace {
+
+using recorder_test::Listing;
+using recorder_test::Scratch;
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Starts the recorder with these arguments; its standard output and error
+// go to the files given, and every signal acts as by default.
+pid_t Start(const std::vector<std::string>& arguments, const std::string& out, const std::string& err) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signalNumber, SIG_DFL);
+  const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(outFd, STDOUT_FILENO);
+  ::dup2(errFd, STDERR_FILENO);
+  std::vector<std::string> storage{KORVEX_RECORD_PATH};
+  storage.insert(storage.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+struct Finished {
+  int exitCode;
+  std::string out, err;
+};
+
+Finished Record(const Scratch& scratch, const std::vector<std::string>& arguments) {
+  const int status = Wait(Start(arguments, scratch / "stdout", scratch / "stderr"));
+  EXPECT_TRUE(WIFEXITED(status));
+  Finished finished{WEXITSTATUS(status), Contents(scratch / "stdout"), Contents(scratch / "stderr")};
+  ::unlink((scratch / "stdout").c_str());
+  ::unlink((scratch / "stderr").c_str());
+  return finished;
+}
+
+TEST(RecorderProcess, StandardOutputCarriesWhatAFileWould) {
+  Scratch scratch;
+  ASSERT_EQ(Record(scratch, {"--bin", scratch / "bin", "--trace", scratch / "trace"}).exitCode, 0);
+  const Finished bin = Record(scratch, {"--bin", "-", "--trace", scratch / "trace2"});
+  EXPECT_EQ(bin.exitCode, 0);
+  EXPECT_EQ(bin.out, Contents(scratch / "bin"));
+  EXPECT_EQ(bin.out.size(), 4000u);
+  const Finished trace = Record(scratch, {"--trace=-"});
+  EXPECT_EQ(trace.out, Contents(scratch / "trace"));
+  EXPECT_EQ(trace.out.substr(trace.out.size() - 16), "4033.850 exit 0\n");
+}
+
+TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
+  Scratch scratch;
+  ASSERT_EQ(::mkdir((scratch / "dir").c_str(), 0755), 0);
+  std::ofstream(scratch / "b") << "old";
+  ASSERT_EQ(::symlink("b", (scratch / "link").c_str()), 0);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--trace", scratch / "t", "--bin", scratch / "dir"},
+       "korvex-record: cannot write '" + (scratch / "dir") + "': Is a directory\n"},
+      {{"--trace", scratch / "t", "--bin", scratch / "none/b"},
+       "korvex-record: cannot write '" + (scratch / "none/b") + "': No such file or directory\n"},
+      {{"--bin", scratch / "b", "--trace", scratch / "link"},
+       "korvex-record: --bin and --trace both write '" + (scratch / "b") + "'\n"},
+      {{"--bin", scratch / "b", "--cast", scratch / "dir/../b"},
+       "korvex-record: --bin and --cast both write '" + (scratch / "b") + "'\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(message);
+    const Finished finished = Record(scratch, arguments);
+    EXPECT_EQ(finished.exitCode, 2);
+    EXPECT_EQ(finished.err, message);
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"b", "dir", "link"})) << "no run, nothing written";
+    EXPECT_EQ(Contents(scratch / "b"), "old");
+  }
+}
+
+TEST(RecorderProcess, HelpAndVersion) {
+  Scratch scratch;
+  const Finished help = Record(scratch, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--bin", "--trace", "--cast", "--cast-timestamp", "--png", "--png-at", "--gif",
+                             "--loop", "--scale", "--aspect", "--key-at", "--break-at", "--start-attr",
+                             "--start-mode", "--screen", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(std::string(option) + " "), std::string::npos) << option;
+  }
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
+  }
+  const Finished version = Record(scratch, {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("korvex-record [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+  const Finished nothing = Record(scratch, {});
+  EXPECT_EQ(nothing.exitCode, 2);
+  EXPECT_EQ(nothing.out, "");
+}
+
+// A run that would take hours of this machine's time: --key-at at its limit.
+const std::vector<std::string> kEndless = {"--key-at", "1000000000"};
+
+TEST(RecorderProcess, TraceStreamsToAFifoWithFlatMemory) {
+  Scratch scratch;
+  const std::string fifo = scratch / "trace";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::vector<std::string> arguments = kEndless;
+  arguments.insert(arguments.end(), {"--trace", fifo});
+  const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
+  const int fd = ::open(fifo.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  constexpr std::size_t kReadBytes = 64u << 20;
+  std::size_t total = 0;
+  std::string first;
+  char buffer[65536];
+  while (total < kReadBytes) {
+    pollfd ready{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 10000), 1) << "the trace stopped coming after " << total << " bytes";
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    if (first.size() < 100) first.append(buffer, static_cast<std::size_t>(got));
+    total += static_cast<std::size_t>(got);
+  }
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long rssKb = -1;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) rssKb = std::stol(line.substr(6));
+  }
+  ::kill(pid, SIGTERM);
+  ::close(fd);
+  Wait(pid);
+  EXPECT_EQ(first.rfind("109.850 ", 0), 0u) << first.substr(0, 40);
+  EXPECT_GT(rssKb, 0);
+  EXPECT_LT(rssKb, 32 * 1024) << "kilobytes resident after 64 MB of trace";
+}
+
+TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    Scratch scratch;
+    ASSERT_EQ(::mkdir((scratch / "out").c_str(), 0755), 0);
+    std::vector<std::string> arguments = kEndless;
+    arguments.insert(arguments.end(), {"--bin", scratch / "out/b", "--trace", scratch / "out/t"});
+    const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
+    // Both temporary files made, and some of the trace written.
+    const std::string out = scratch / "out";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::set<std::string> during;
+    struct stat trace {};
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      during = Listing(out);
+      trace.st_size = 0;
+      for (const std::string& name : during) {
+        if (name.rfind(".t.", 0) == 0) ::stat((out + "/" + name).c_str(), &trace);
+      }
+      if (trace.st_size >= 100000) break;
+    }
+    EXPECT_EQ(during.size(), 2u) << "the temporary files of --bin and --trace";
+    ASSERT_GE(trace.st_size, 100000);
+    ::kill(pid, signalNumber);
+    const int status = Wait(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_EQ(Listing(out), std::set<std::string>{});
+  }
+}
+
+}  // namespace

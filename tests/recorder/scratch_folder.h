@@ -1,0 +1,45 @@
+// A fresh folder for one test's files, removed with everything in it.
+#pragma once
+
+#include <dirent.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace recorder_test {
+
+// Every name in a folder, hidden ones included.
+inline std::set<std::string> Listing(const std::string& folder) {
+  std::set<std::string> names;
+  DIR* d = ::opendir(folder.c_str());
+  while (dirent* entry = d != nullptr ? ::readdir(d) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.insert(name);
+  }
+  if (d != nullptr) ::closedir(d);
+  return names;
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    std::string folder = ::testing::TempDir();
+    if (folder.back() == '/') folder.pop_back();
+    std::string pattern = folder + "/recorder_XXXXXX";
+    dir_ = ::mkdtemp(pattern.data());
+  }
+  ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
+  std::set<std::string> Names() const { return Listing(dir_); }
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace recorder_test

@@ -1,0 +1,201 @@
+#include "frontends/vga/gif_encoder.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vga::GifEncoder;
+using vga::Image;
+using vga::Rgb8;
+
+struct Source {
+  const std::string* bytes;
+  std::size_t at = 0;
+};
+
+int ReadBytes(GifFileType* gif, GifByteType* out, int length) {
+  auto* source = static_cast<Source*>(gif->UserData);
+  const std::size_t n = std::min(static_cast<std::size_t>(length), source->bytes->size() - source->at);
+  std::memcpy(out, source->bytes->data() + source->at, n);
+  source->at += n;
+  return static_cast<int>(n);
+}
+
+struct DecodedFrame {
+  GifEncoder::Rect rect;
+  int delayCs = -1;
+  int disposal = -1;
+  Image shown;  // the picture after this frame, composed as a viewer does
+};
+
+struct Decoded {
+  int widthPx = 0, heightPx = 0;
+  bool loops = false;
+  std::vector<DecodedFrame> frames;
+};
+
+// giflib's own decoder, then every frame laid over the ones before.
+Decoded Decode(const std::string& bytes) {
+  Source source{&bytes};
+  int code = 0;
+  GifFileType* gif = DGifOpen(&source, ReadBytes, &code);
+  Decoded result;
+  EXPECT_NE(gif, nullptr);
+  if (gif == nullptr) return result;
+  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+  result.widthPx = gif->SWidth;
+  result.heightPx = gif->SHeight;
+  Image canvas(gif->SWidth, gif->SHeight);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& saved = gif->SavedImages[i];
+    for (int e = 0; e < saved.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& block = saved.ExtensionBlocks[e];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
+        result.loops = e + 1 < saved.ExtensionBlockCount && saved.ExtensionBlocks[e + 1].ByteCount == 3 &&
+                       saved.ExtensionBlocks[e + 1].Bytes[1] == 0 && saved.ExtensionBlocks[e + 1].Bytes[2] == 0;
+      }
+    }
+    DecodedFrame frame;
+    const GifImageDesc& desc = saved.ImageDesc;
+    frame.rect = {desc.Left, desc.Top, desc.Width, desc.Height};
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
+      frame.delayCs = control.DelayTime;
+      frame.disposal = control.DisposalMode;
+    }
+    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+    EXPECT_NE(map, nullptr);
+    for (int y = 0; y < desc.Height; ++y) {
+      for (int x = 0; x < desc.Width; ++x) {
+        const int index = saved.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;  // the pixel shown before stays
+        const GifColorType c = map->Colors[index];
+        canvas.At(desc.Left + x, desc.Top + y) = Rgb8{c.Red, c.Green, c.Blue};
+      }
+    }
+    frame.shown = canvas;
+    result.frames.push_back(frame);
+  }
+  DGifCloseFile(gif, &code);
+  return result;
+}
+
+bool operator==(const GifEncoder::Rect& a, const GifEncoder::Rect& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+constexpr Rgb8 kGrey{4, 8, 12}, kYellow{255, 255, 85}, kRed{170, 0, 0}, kBlue{0, 0, 170}, kGreen{0, 170, 0};
+
+// A 6x4 picture and two changes to it.
+struct Fixture {
+  Image first{6, 4}, second, third;
+  Fixture() {
+    for (Rgb8& pixel : first.pixels) pixel = kGrey;
+    first.At(0, 0) = kYellow;
+    second = first;
+    second.At(3, 2) = kRed;
+    third = second;
+    third.At(1, 1) = kBlue;
+    third.At(4, 3) = kGreen;
+  }
+};
+
+TEST(VgaGif, MergesIdenticalFramesEncodesChangedRectanglesAndKeepsTheLastFrameApart) {
+  const Fixture f;
+  GifEncoder gif(6, 4, {});
+  ASSERT_TRUE(gif.AddFrame(f.first, 2));
+  ASSERT_TRUE(gif.AddFrame(f.first, 2));
+  ASSERT_TRUE(gif.AddFrame(f.second, 2));
+  ASSERT_TRUE(gif.AddFrame(f.third, 2));
+  ASSERT_TRUE(gif.AddFrame(f.third, 2));
+  ASSERT_TRUE(gif.AddFrame(f.third, 2));
+  std::string bytes, error;
+  ASSERT_TRUE(gif.Finish(f.third, 100, bytes, error)) << error;
+
+  const Decoded decoded = Decode(bytes);
+  EXPECT_EQ(decoded.widthPx, 6);
+  EXPECT_EQ(decoded.heightPx, 4);
+  EXPECT_FALSE(decoded.loops);
+  struct Expected {
+    GifEncoder::Rect rect;
+    int delayCs;
+    const Image* shown;
+  };
+  const std::vector<Expected> expected = {
+      {{0, 0, 6, 4}, 4, &f.first},   // two frames of 2 cs merged
+      {{3, 2, 1, 1}, 2, &f.second},  // one pixel changed
+      {{1, 1, 4, 3}, 6, &f.third},   // (1,1) to (4,3); three merged
+      {{0, 0, 1, 1}, 100, &f.third}, // the last frame, on its own though unchanged
+  };
+  ASSERT_EQ(decoded.frames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const DecodedFrame& frame = decoded.frames[i];
+    EXPECT_TRUE(frame.rect == expected[i].rect) << "frame " << i << ": " << frame.rect.left << "," << frame.rect.top
+                                                << " " << frame.rect.width << "x" << frame.rect.height;
+    EXPECT_EQ(frame.delayCs, expected[i].delayCs) << "frame " << i;
+    EXPECT_EQ(frame.disposal, DISPOSE_DO_NOT) << "frame " << i;
+    EXPECT_TRUE(frame.shown == *expected[i].shown) << "frame " << i;
+  }
+}
+
+TEST(VgaGif, LoopsOnlyWhenAsked) {
+  const Fixture f;
+  GifEncoder gif(6, 4, {.loop = true});
+  ASSERT_TRUE(gif.AddFrame(f.first, 2));
+  std::string bytes, error;
+  ASSERT_TRUE(gif.Finish(f.second, 100, bytes, error)) << error;
+  const Decoded decoded = Decode(bytes);
+  EXPECT_TRUE(decoded.loops);
+  ASSERT_EQ(decoded.frames.size(), 2u);
+  EXPECT_TRUE(decoded.frames[1].shown == f.second);
+}
+
+TEST(VgaGif, ColoursStayExactBeyondSixteenAndMoreThan256InAFrameFail) {
+  Image many(20, 20);
+  for (int i = 0; i < 400; ++i) {
+    many.pixels[static_cast<std::size_t>(i)] = Rgb8{static_cast<std::uint8_t>(i % 17), 0, static_cast<std::uint8_t>(i * 3 % 256)};
+  }
+  Image seventeen(20, 20);
+  for (int i = 0; i < 400; ++i) seventeen.pixels[static_cast<std::size_t>(i)] = Rgb8{static_cast<std::uint8_t>(i % 17 * 15), 1, 2};
+  {
+    GifEncoder gif(20, 20, {});
+    std::string bytes, error;
+    ASSERT_TRUE(gif.Finish(seventeen, 100, bytes, error)) << error;
+    const Decoded decoded = Decode(bytes);
+    ASSERT_EQ(decoded.frames.size(), 1u);
+    EXPECT_TRUE(decoded.frames[0].shown == seventeen);
+  }
+  {
+    GifEncoder gif(20, 20, {});
+    EXPECT_TRUE(gif.AddFrame(seventeen, 2));
+    EXPECT_FALSE(gif.AddFrame(many, 2) && gif.AddFrame(seventeen, 2));  // `many` is written when the next comes
+    std::string bytes = "untouched", error;
+    EXPECT_FALSE(gif.Finish(seventeen, 100, bytes, error));
+    EXPECT_NE(error.find("256"), std::string::npos) << error;
+    EXPECT_EQ(bytes, "untouched");
+  }
+}
+
+TEST(VgaGif, ADelayBeyondSixteenBitsGoesOnInUnchangedFrames) {
+  const Fixture f;
+  GifEncoder gif(6, 4, {});
+  ASSERT_TRUE(gif.AddFrame(f.first, 70'000));
+  std::string bytes, error;
+  ASSERT_TRUE(gif.Finish(f.second, 100, bytes, error)) << error;
+  const Decoded decoded = Decode(bytes);
+  ASSERT_EQ(decoded.frames.size(), 3u);
+  EXPECT_EQ(decoded.frames[0].delayCs, 65'535);
+  EXPECT_EQ(decoded.frames[1].delayCs, 70'000 - 65'535);
+  EXPECT_TRUE(decoded.frames[1].shown == f.first);
+  EXPECT_EQ(decoded.frames[2].delayCs, 100);
+  EXPECT_TRUE(decoded.frames[2].shown == f.second);
+}
+
+}  // namespace

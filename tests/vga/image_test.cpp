@@ -1,0 +1,72 @@
+#include "frontends/vga/image.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using vga::Frame;
+using vga::Rgb8;
+
+// Every pixel a colour of its own position.
+Frame PositionFrame() {
+  Frame frame;
+  for (int y = 0; y < vga::kFrameHeightPx; ++y) {
+    for (int x = 0; x < vga::kFrameWidthPx; ++x) {
+      frame.At(x, y) = Rgb8{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                            static_cast<std::uint8_t>((x >> 8) | ((y >> 8) << 4))};
+    }
+  }
+  return frame;
+}
+
+TEST(VgaScale, EachPixelBecomesAFactorByFactorSquare) {
+  const Frame frame = PositionFrame();
+  for (int factor : {1, 3}) {
+    const vga::Image image = vga::ScaleFrame(frame, {factor, false});
+    ASSERT_EQ(image.widthPx, 720 * factor);
+    ASSERT_EQ(image.heightPx, 400 * factor);
+    for (int y = 0; y < image.heightPx; ++y) {
+      for (int x = 0; x < image.widthPx; ++x) {
+        ASSERT_EQ(image.At(x, y), frame.At(x / factor, y / factor)) << factor << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(VgaScale, AspectStretchesFourHundredRowsToFiveHundredFortyByRepeatingRows) {
+  const Frame frame = PositionFrame();
+  const vga::Image image = vga::ScaleFrame(frame, {1, true});
+  ASSERT_EQ(image.widthPx, 720);
+  ASSERT_EQ(image.heightPx, 540);
+  // Output row -> frame row, nearest neighbour: floor(y * 400 / 540).
+  constexpr std::array<std::array<int, 2>, 10> kRows = {
+      {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {538, 398}, {539, 399}}};
+  for (const auto& [outRow, frameRow] : kRows) {
+    for (int x = 0; x < 720; ++x) ASSERT_EQ(image.At(x, outRow), frame.At(x, frameRow)) << outRow << " x " << x;
+  }
+  // Every frame row appears, 140 of them twice, in order.
+  int repeats = 0;
+  int expectedRow = 0;
+  for (int y = 0; y < 540; ++y) {
+    const int row = image.At(0, y).green | ((image.At(0, y).blue >> 4) << 8);
+    if (y > 0 && row == expectedRow - 1) {
+      ++repeats;
+    } else {
+      ASSERT_EQ(row, expectedRow) << "output row " << y;
+      ++expectedRow;
+    }
+  }
+  EXPECT_EQ(expectedRow, 400);
+  EXPECT_EQ(repeats, 140);
+
+  const vga::Image twice = vga::ScaleFrame(frame, {2, true});
+  EXPECT_EQ(twice.widthPx, 1440);
+  EXPECT_EQ(twice.heightPx, 1080);
+  EXPECT_EQ(twice.At(1439, 1079), frame.At(719, 399));
+  EXPECT_EQ(twice.At(3, 2), frame.At(1, 0));  // 2 * 400 / 1080 = 0.74
+  EXPECT_EQ(twice.At(3, 3), frame.At(1, 1));  // 3 * 400 / 1080 = 1.11
+}
+
+}  // namespace
