@@ -13,9 +13,8 @@ await main(() => withPage(async (page) => {
   const hooks = await page.$eval('#screen', (canvas) => ({ ...canvas.dataset }));
   if ('exit' in hooks) fail(`the run ended (data-exit ${hooks.exit}) with no key`);
 
-  // Ctrl-Break ends the recorder's run during the drips with the palette as
-  // it was; "^C" lands below the logo.
-  const expected = record(['--break-at', '5000', '--key-at', '60000']).pixels;
+  // The recorder's picture during the drips, with no key waiting.
+  const expected = record(['--png-at', '5000', '--key-at', '60000']).pixels;
   const logo = differingCells(second, expected, (column, row) => row > kLastLogoRowAboveDrips);
   if (logo.length > 0) fail(`logo cells differ from korvex-record's: ${logo.slice(0, 20).join(' ')}`);
   const moved = differingCells(first, second, (column, row) => row <= kLastLogoRowAboveDrips);

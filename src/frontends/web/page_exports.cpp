@@ -71,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE void korvex_set_hidden(int hidden) {
 // pixels are, or 0 before the first run.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* korvex_draw() {
   if (!current) return nullptr;
-  vga::Rasterise(vga::CaptureState(current->machine), vga::FrameNumberAtUs(current->clock.NowUs()), frame);
+  vga::Rasterise(vga::CaptureState(current->machine), vga::FrameNumberAtUs(current->clock.ScheduleUs()), frame);
   std::uint8_t* out = rgba.data();
   for (const vga::Rgb8& pixel : frame.pixels) {
     out[0] = pixel.red;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int64_t kUsPerMs = 1000;
 // Hidden pages get about one timer a second; polling faster gains nothing.
-constexpr unsigned kPausedPollMs = 100;
+constexpr std::int64_t kPausedPollUs = 100 * kUsPerMs;
 
 std::int64_t HostNowUs() { return static_cast<std::int64_t>(emscripten_get_now() * kUsPerMs); }
 
@@ -20,22 +20,19 @@ WebClock::WebClock() : startHostUs_(HostNowUs()), lastYieldHostUs_(startHostUs_)
 
 std::int64_t WebClock::ScheduleUs() const {
   const std::int64_t host = paused_ ? pausedAtHostUs_ : HostNowUs();
-  return host - startHostUs_ - offTimelineUs_;
+  return host - startHostUs_ - offScheduleUs_;
 }
 
-// The intro's time runs with the schedule, shifted back by the last wait's
-// lateness, so that the next wait, counted from now, ends on schedule. It
-// does not pass the deadline of a wait still in progress.
 std::int64_t WebClock::NowUs() const {
-  const std::int64_t now = ScheduleUs() - lateUs_;
-  return waitingUntilUs_ >= 0 ? std::min(now, waitingUntilUs_) : now;
+  if (waitingUntilUs_ < 0) return timeUs_;
+  return std::min(std::max(ScheduleUs(), timeUs_ + 1), waitingUntilUs_);
 }
 
 void WebClock::WaitUntilUs(std::int64_t us) {
   waitingUntilUs_ = us;
   for (;;) {
     if (paused_) {
-      Sleep(kPausedPollMs * kUsPerMs);
+      Sleep(kPausedPollUs);
       continue;
     }
     const std::int64_t remainingUs = us - ScheduleUs();
@@ -45,11 +42,9 @@ void WebClock::WaitUntilUs(std::int64_t us) {
     Sleep(remainingUs);
   }
   if (HostNowUs() - lastYieldHostUs_ >= kMaxRunUs) Sleep(0);
-  lateUs_ = ScheduleUs() - us;
-  if (lateUs_ > kMaxCatchUpUs) {
-    offTimelineUs_ += lateUs_ - kMaxCatchUpUs;
-    lateUs_ = kMaxCatchUpUs;
-  }
+  const std::int64_t lateUs = ScheduleUs() - us;
+  if (lateUs > kMaxCatchUpUs) offScheduleUs_ += lateUs - kMaxCatchUpUs;
+  timeUs_ = std::max(timeUs_, us);
   waitingUntilUs_ = -1;
 }
 
@@ -66,7 +61,7 @@ void WebClock::Pause() {
 
 void WebClock::Resume() {
   if (!paused_) return;
-  offTimelineUs_ += HostNowUs() - pausedAtHostUs_;
+  offScheduleUs_ += HostNowUs() - pausedAtHostUs_;
   paused_ = false;
 }
 

@@ -1,10 +1,13 @@
 // The intro's clock in a browser page. The page's main thread must not block,
 // so a wait gives the thread back to the browser (an Asyncify sleep) and the
 // browser's timers decide when it comes back: never early, often a
-// millisecond or more late. Waits therefore keep to an absolute schedule: a
-// wait that woke late makes the next one shorter, and one that finds its
-// deadline passed returns at once, giving the thread back only when
-// kMaxRunUs have gone by without a yield.
+// millisecond or more late.
+//
+// The intro's time therefore moves only in its waits, by exactly their
+// length, as on the recorder's virtual clock, and the waits keep to that
+// schedule on the host's clock: one that woke late makes the next one
+// shorter, and one whose deadline has passed returns at once, giving the
+// thread back only when kMaxRunUs have gone by without a yield.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +26,15 @@ class WebClock final : public model::Clock {
 
   WebClock();  // time 0 is now
 
+  // The intro's time: the last wait's deadline, or within the wait in
+  // progress, past the previous deadline and not past its own.
   std::int64_t NowUs() const override;
   void WaitUntilUs(std::int64_t us) override;
+
+  // The schedule's time: the host's clock since start, less the time paused
+  // and the lateness not made up. It goes on after the intro has ended; the
+  // picture's blinking follows it.
+  std::int64_t ScheduleUs() const;
 
   // While paused the intro's time stands still (the page is hidden and the
   // browser wakes it about once a second).
@@ -32,18 +42,14 @@ class WebClock final : public model::Clock {
   void Resume();
 
  private:
-  // Host time since start that the intro was running, not paused.
-  std::int64_t ScheduleUs() const;
   void Sleep(std::int64_t us);
 
   std::int64_t startHostUs_;
-  std::int64_t offTimelineUs_ = 0;  // paused, or late beyond kMaxCatchUpUs
+  std::int64_t offScheduleUs_ = 0;  // paused, or late beyond kMaxCatchUpUs
   std::int64_t pausedAtHostUs_ = 0;
   bool paused_ = false;
-  // How far behind its deadline the last wait came back (negative: ahead).
-  std::int64_t lateUs_ = 0;
-  // The deadline of the wait in progress, or -1.
-  std::int64_t waitingUntilUs_ = -1;
+  std::int64_t timeUs_ = 0;
+  std::int64_t waitingUntilUs_ = -1;  // the deadline of the wait in progress, or -1
   std::int64_t lastYieldHostUs_;
 };
 
