@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -121,7 +120,17 @@ TEST(RecorderProcess, HelpAndVersion) {
   }
   const Finished version = Record(scratch, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("korvex-record [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+  // NAME MAJOR.MINOR.PATCH
+  const std::string prefix = "korvex-record ";
+  ASSERT_EQ(version.out.rfind(prefix, 0), 0u) << version.out;
+  int dots = 0;
+  bool digitsOnly = version.out.back() == '\n';
+  for (std::size_t i = prefix.size(); i + 1 < version.out.size(); ++i) {
+    const char c = version.out[i];
+    dots += c == '.';
+    digitsOnly = digitsOnly && (c == '.' || (c >= '0' && c <= '9'));
+  }
+  EXPECT_TRUE(digitsOnly && dots == 2) << version.out;
   const Finished nothing = Record(scratch, {});
   EXPECT_EQ(nothing.exitCode, 2);
   EXPECT_EQ(nothing.out, "");

@@ -79,7 +79,8 @@ GifEncoder::GifEncoder(int widthPx, int heightPx, GifOptions options)
   }
 }
 
-GifEncoder::~GifEncoder() = default;
+// The writer goes first: closing it still appends to bytes_.
+GifEncoder::~GifEncoder() { writer_.reset(); }
 
 bool GifEncoder::AddFrame(const Image& image, int delayCs) {
   if (!error_.empty()) return false;

@@ -1,0 +1,177 @@
+// The recorder's PNG and GIF, read back with libpng's and giflib's own
+// decoders: the VGA's frame timing, the cursor's scan lines, the GIF's
+// frames every 20 ms of virtual time ending on the final screen.
+#include <gif_lib.h>
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frontends/vga/image.h"
+#include "recorder/scratch_folder.h"
+
+namespace {
+
+using recorder_test::Scratch;
+using vga::Image;
+using vga::Rgb8;
+
+bool Record(const std::string& arguments) {
+  return std::system((std::string(KORVEX_RECORD_PATH) + " " + arguments).c_str()) == 0;
+}
+
+Image ReadPng(const std::string& path) {
+  png_image decoded{};
+  decoded.version = PNG_IMAGE_VERSION;
+  Image image;
+  EXPECT_NE(png_image_begin_read_from_file(&decoded, path.c_str()), 0) << path;
+  decoded.format = PNG_FORMAT_RGB;
+  image = Image(static_cast<int>(decoded.width), static_cast<int>(decoded.height));
+  EXPECT_NE(png_image_finish_read(&decoded, nullptr, image.pixels.data(), 0, nullptr), 0) << path;
+  return image;
+}
+
+struct Gif {
+  int widthPx = 0, heightPx = 0;
+  bool loops = false;
+  std::vector<int> delaysCs;
+  std::map<int, Image> shownAtCs;  // the picture a viewer shows at those times
+  Image last;
+};
+
+// Lays each frame over the ones before, as a viewer does, keeping the
+// pictures of the times asked for (centiseconds from the start).
+Gif ReadGif(const std::string& path, const std::vector<int>& timesCs) {
+  int code = 0;
+  GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+  Gif gif;
+  EXPECT_NE(file, nullptr) << path;
+  if (file == nullptr) return gif;
+  EXPECT_EQ(DGifSlurp(file), GIF_OK);
+  gif.widthPx = file->SWidth;
+  gif.heightPx = file->SHeight;
+  Image canvas(file->SWidth, file->SHeight);
+  int startCs = 0;
+  for (int i = 0; i < file->ImageCount; ++i) {
+    const SavedImage& saved = file->SavedImages[i];
+    for (int e = 0; e < saved.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& block = saved.ExtensionBlocks[e];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
+        gif.loops = true;
+      }
+    }
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(file, i, &control);
+    const GifImageDesc& desc = saved.ImageDesc;
+    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : file->SColorMap;
+    for (int y = 0; y < desc.Height; ++y) {
+      for (int x = 0; x < desc.Width; ++x) {
+        const int index = saved.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;
+        const GifColorType c = map->Colors[index];
+        canvas.At(desc.Left + x, desc.Top + y) = Rgb8{c.Red, c.Green, c.Blue};
+      }
+    }
+    for (int t : timesCs) {
+      if (t >= startCs && t < startCs + control.DelayTime) gif.shownAtCs[t] = canvas;
+    }
+    gif.delaysCs.push_back(control.DelayTime);
+    startCs += control.DelayTime;
+  }
+  gif.last = canvas;
+  DGifCloseFile(file, &code);
+  return gif;
+}
+
+constexpr Rgb8 kBlack{0, 0, 0};
+constexpr Rgb8 kLightGrey{0xAA, 0xAA, 0xAA};  // text colour 7 of the default palette
+
+TEST(RecorderPng, CursorOnItsScanLinesInTheVgasBlinkPhase) {
+  Scratch scratch;
+  // After the credits the cursor is visible at column 1, row 12, over a
+  // blank cell of attribute 07. Frame 288 of 70.086 Hz starts at 4109.201 ms:
+  // frames 280-287 are the cursor's dark half, 288-295 its lit half, and frame
+  // 296 starts at 4223.353 ms.
+  const struct {
+    const char* atMs;  // nullptr: the exit, 4033.850 ms, frame 282
+    bool lit;
+  } cases[] = {{nullptr, false}, {"4109.2", false}, {"4109.3", true}, {"4223.3", true}, {"4223.4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.atMs != nullptr ? c.atMs : "exit");
+    const std::string png = scratch / "p.png";
+    ASSERT_TRUE(Record("--png " + png + (c.atMs != nullptr ? std::string(" --png-at ") + c.atMs : "")));
+    const Image image = ReadPng(png);
+    ASSERT_EQ(image.widthPx, 720);
+    ASSERT_EQ(image.heightPx, 400);
+    const int top = 11 * 16;
+    for (int line = 0; line < 16; ++line) {
+      for (int x = 0; x < 9; ++x) {
+        const bool cursor = c.lit && x < 8 && (line == 13 || line == 14);
+        ASSERT_EQ(image.At(x, top + line), cursor ? kLightGrey : kBlack) << "x " << x << " line " << line;
+      }
+    }
+  }
+}
+
+TEST(RecorderGif, AFrameEvery20msEndingOnTheFinalScreenAfterTheExit) {
+  Scratch scratch;
+  const std::string gifPath = scratch / "run.gif";
+  ASSERT_TRUE(Record("--gif " + gifPath));
+  // Moments around the start-up's end (109.850 ms), inside the fill phase and
+  // the pass, and the last frame time before the exit at 4033.850 ms.
+  const std::vector<int> timesCs = {0, 10, 12, 150, 250, 352, 402};
+  const Gif gif = ReadGif(gifPath, timesCs);
+  EXPECT_EQ(gif.widthPx, 720);
+  EXPECT_EQ(gif.heightPx, 400);
+  EXPECT_FALSE(gif.loops);
+  ASSERT_GE(gif.delaysCs.size(), 100u);
+  EXPECT_EQ(gif.delaysCs.back(), 100);
+  int runCs = 0;
+  for (std::size_t i = 0; i + 1 < gif.delaysCs.size(); ++i) runCs += gif.delaysCs[i];
+  EXPECT_EQ(runCs, 404) << "4033.850 ms rounded up to 20 ms";
+  for (int t : timesCs) {
+    SCOPED_TRACE(t);
+    const std::string png = scratch / ("at" + std::to_string(t) + ".png");
+    ASSERT_TRUE(Record("--png " + png + " --png-at " + std::to_string(t * 10)));
+    ASSERT_EQ(gif.shownAtCs.count(t), 1u);
+    EXPECT_TRUE(gif.shownAtCs.at(t) == ReadPng(png));
+  }
+  ASSERT_TRUE(Record("--png " + (scratch / "end.png") + " --png-at 4040"));
+  EXPECT_TRUE(gif.last == ReadPng(scratch / "end.png"));
+  EXPECT_FALSE(gif.shownAtCs.at(10) == gif.shownAtCs.at(12)) << "the opening transition began in between";
+}
+
+TEST(RecorderGif, SizesLoopAndARunWithoutTime) {
+  Scratch scratch;
+  ASSERT_TRUE(Record("--screen logo --loop --scale 2 --aspect --gif " + (scratch / "g.gif") + " --png " +
+                     (scratch / "p.png")));
+  const Gif gif = ReadGif(scratch / "g.gif", {});
+  EXPECT_TRUE(gif.loops);
+  EXPECT_EQ(gif.widthPx, 1440);
+  EXPECT_EQ(gif.heightPx, 1080);
+  EXPECT_EQ(gif.delaysCs, std::vector<int>{100}) << "the screen is shown at time 0 and the run ends there";
+  EXPECT_TRUE(gif.last == ReadPng(scratch / "p.png"));
+  ASSERT_TRUE(Record("--screen logo --scale 3 --png " + (scratch / "p3.png")));
+  const Image big = ReadPng(scratch / "p3.png");
+  EXPECT_EQ(big.widthPx, 2160);
+  EXPECT_EQ(big.heightPx, 1200);
+}
+
+// The README's still, made by the command the README gives.
+TEST(RecorderPng, TheReadmesStillIsWhatTheRecorderDraws) {
+  Scratch scratch;
+  ASSERT_TRUE(Record("--png-at 2500 --aspect --png " + (scratch / "still.png")));
+  const Image committed = ReadPng(std::string(KORVEX_SOURCE_DIR) + "/docs/images/logo-drips.png");
+  EXPECT_EQ(committed.widthPx, 720);
+  EXPECT_EQ(committed.heightPx, 540);
+  EXPECT_TRUE(committed == ReadPng(scratch / "still.png"))
+      << "make it again: korvex-record --png-at 2500 --aspect --png docs/images/logo-drips.png";
+}
+
+}  // namespace
