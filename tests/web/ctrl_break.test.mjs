@@ -1,7 +1,8 @@
 // Ctrl+Break (Ctrl+Pause) during the drips: exit code 255 on the canvas's
 // data-exit and on the page, and the screen as korvex-record leaves it for a
 // Ctrl-Break at the same moment of the intro's time, "^C" at the cell its
-// trace gives. Then the replay control runs the intro again.
+// trace gives. Then the replay control runs the intro again, and a click on
+// the canvas is its keystroke.
 import { canvasPixels, cellEqual, differingCells, fail, main, record, sleep, waitForExit, withPage } from './harness.mjs';
 
 // Where the trace shows "^C" being written at or after `fromMs`; the cursor's
@@ -45,7 +46,7 @@ await main(() => withPage(async (page) => {
   await page.waitForSelector('#screen:not([data-exit])', { timeout: 1000 });
   if (!(await page.$eval('#exit-code', (text) => text.hidden))) fail('exit code 255 still shown during the replay');
   await sleep(300);
-  await page.keyboard.press('Space');
+  await page.click('#screen');
   const again = await waitForExit(page, 10000);
   if (again.exit !== '0') fail(`the replay ended with ${again.exit}, not 0`);
   if ('breakMs' in again) fail('data-break-ms left from the first run');
