@@ -1,13 +1,14 @@
 // With chromium's throttling of hidden pages left on, a page hidden for a
 // few seconds during the drips and shown again goes on where it was: a key
 // pressed once it is shown still ends the run after the first pass, so the
-// run takes one pass's timeline, within 1%, plus the time hidden. Had the
-// intro's time gone on while hidden, the key would come passes later and
-// the time shown would be shorter.
+// run takes one pass's timeline plus the time hidden. Had the intro's time
+// gone on while hidden, even at one wait a second, the time shown would be
+// 13% shorter or more; the pace itself is whole_run's to check.
 import { fail, main, sleep, waitForExit, withPage } from './harness.mjs';
 
 const kIdealRunMs = 2 * 54.925 + 512 + 1196 + 1704 + 512;
 const kHiddenMs = 4000;
+const kToleranceMs = kIdealRunMs * 0.03;
 // What this process measures on top of the page's run: loading, tab
 // switches, polling for the end.
 const kMeasuringSlackMs = 300;
@@ -33,7 +34,7 @@ await main(() => withPage(async (page, { browser }) => {
   console.log(`hidden ${hiddenMs.toFixed(0)} ms; run ${shownMs.toFixed(0)} ms shown; data-run-ms ${hooks.runMs}`);
   if (hooks.exit !== '0') fail(`data-exit is ${hooks.exit}, not 0`);
   const runMs = Number(hooks.runMs);
-  if (!(Math.abs(runMs - kIdealRunMs) <= kIdealRunMs / 100)) {
+  if (!(Math.abs(runMs - kIdealRunMs) <= kToleranceMs)) {
     fail(`data-run-ms is ${hooks.runMs}; one pass takes ${kIdealRunMs} ms`);
   }
   if (!(runMs <= shownMs && shownMs - runMs < kMeasuringSlackMs)) {
