@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "frontends/vga/rasteriser.h"
@@ -29,6 +30,8 @@ struct Pc {
 std::unique_ptr<Pc> current;
 bool pageHidden = false;
 vga::Frame frame;
+vga::Frame shownFrame;  // what the canvas has
+bool anyShown = false;
 std::vector<std::uint8_t> rgba(kRgbaBytes, 0xFF);
 
 void RunIntro() { IntroMain(); }
@@ -68,12 +71,16 @@ EMSCRIPTEN_KEEPALIVE void korvex_set_hidden(int hidden) {
 }
 
 // Draws the frame the VGA is showing now; returns where its 720x400 RGBA
-// pixels are, or 0 before the first run.
+// pixels are, or 0 when the canvas has it already (most frames once the
+// intro has ended) or before the first run.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* korvex_draw() {
   if (!current) return nullptr;
   vga::Rasterise(vga::CaptureState(current->machine), vga::FrameNumberAtUs(current->clock.ScheduleUs()), frame);
+  if (anyShown && frame == shownFrame) return nullptr;
+  std::swap(frame, shownFrame);
+  anyShown = true;
   std::uint8_t* out = rgba.data();
-  for (const vga::Rgb8& pixel : frame.pixels) {
+  for (const vga::Rgb8& pixel : shownFrame.pixels) {
     out[0] = pixel.red;
     out[1] = pixel.green;
     out[2] = pixel.blue;
