@@ -8,6 +8,7 @@ usage() {
 usage: ./dev.sh COMMAND
   run [ARGS...]   build the programs, then start korvex-intro in this terminal
   build           build the programs and the tests
+  web             build the intro's web page into build-web/site
   test            build (plain and with ASan/UBSan), then run every test
   dos             build the programs, then start KORVEX.COM in a DOSBox window
 EOF
@@ -27,8 +28,16 @@ build_packages=(
   "libgif-dev:/usr/include/gif_lib.h"
   "libsdl2-dev:/usr/include/SDL2/SDL.h"
 )
+# What building the web page needs on top:
+web_packages=(
+  "emscripten:/usr/bin/em++"
+)
 # What the tests need on top:
 test_packages=(
+  "${web_packages[@]}"
+  "chromium:/usr/bin/chromium"
+  "nodejs:/usr/bin/node"
+  "npm:/usr/bin/npm"
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "clang:/usr/bin/clang++"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
@@ -73,7 +82,7 @@ case "${1:-}" in
     shift
     install_missing "${build_packages[@]}"
     echo "== building korvex-intro" >&2
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF >/dev/null
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
     cmake --build build -j "$jobs" >&2
     exec build/src/frontends/terminal/korvex-intro "$@"
     ;;
@@ -81,9 +90,18 @@ case "${1:-}" in
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build build -DKORVEX_TESTS=ON
     ;;
+  web)
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
+    echo "== building the web page" >&2
+    configure_and_build build-web -DKORVEX_TESTS=OFF -DKORVEX_WEB=ON
+    echo "build-web/site/ is ready: serve it with   python3 -m http.server -d build-web/site" >&2
+    echo "and open http://localhost:8000/ (browsers do not run it from file://)" >&2
+    ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure_and_build build -DKORVEX_TESTS=ON
+    configure_and_build build -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
+    # The browser tests' puppeteer-core, as pinned in its lock file.
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
     configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
     echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     # The terminal runs and the fuzzer are timing- or clang-bound; they run
@@ -95,7 +113,7 @@ case "${1:-}" in
   dos)
     install_missing "${build_packages[@]}" "dosbox:/usr/bin/dosbox"
     echo "== building KORVEX.COM" >&2
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF >/dev/null
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
     cmake --build build -j "$jobs" >&2
     # Drive C: holds only the program. A fixed speed, as on a real 386: with
     # cycles=max or auto DOSBox speeds up after the calibration has run.
