@@ -20,6 +20,8 @@ build_packages=(
   "cmake:/usr/bin/cmake"
   "g++:/usr/bin/g++"
   "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
+  "pkgconf:/usr/bin/pkg-config"
+  "libncurses-dev:/usr/include/term.h"
 )
 # What the tests need on top:
 test_packages=(

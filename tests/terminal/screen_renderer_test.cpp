@@ -6,6 +6,7 @@
 
 #include "frontends/common/cell_colours.h"
 #include "frontends/common/cp437.h"
+#include "frontends/terminal/terminal_environment.h"
 #include "terminal/terminal_model.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 namespace terminal {
 
-TerminalScreen::TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options,
+TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, frontend::RenderOptions options,
                                PacedClock& clock, BenchLog* log)
-    : machine_(machine), tty_(tty), clock_(clock), log_(log), renderer_(options) {
+    : machine_(machine), session_(session), tty_(session.TheTty()), clock_(clock), log_(log), renderer_(options) {
   out_.reserve(65536);
   // The size may have changed since it was checked, before SIGWINCH was
   // caught.
@@ -92,6 +92,7 @@ void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
     renderer_.Leave(frontend::FrameOf(machine_), out_);
   }
   Send(WriteKind::kLeave, start);
+  session_.HandedBack();
 }
 
 }  // namespace terminal

@@ -11,6 +11,7 @@
 #include "frontends/terminal/bench_log.h"
 #include "frontends/terminal/paced_clock.h"
 #include "frontends/common/screen_renderer.h"
+#include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/tty.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"
@@ -21,7 +22,7 @@ class TerminalScreen final : public model::MachineObserver {
  public:
   // The time spent rendering and writing is charged to `clock`, whose next
   // wait absorbs it.
-  TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options, PacedClock& clock,
+  TerminalScreen(const model::Machine& machine, TerminalSession& session, frontend::RenderOptions options, PacedClock& clock,
                  BenchLog* log);
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
@@ -52,6 +53,7 @@ class TerminalScreen final : public model::MachineObserver {
   std::int64_t Now() const { return clock_.NowUs(); }
 
   const model::Machine& machine_;
+  TerminalSession& session_;
   Tty& tty_;
   PacedClock& clock_;
   BenchLog* log_;
