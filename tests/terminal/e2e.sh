@@ -7,17 +7,21 @@
 #   typed     "echo typed" typed during the run runs in the shell afterwards
 #   quit      Ctrl-\ during the drips: "^C", exit 255, typed keys emptied
 #   sigterm   SIGTERM under sh -c: exit 255, stty -a as before, cursor shown
-#   hangup    SIGHUP: ends at once by that signal, the settings as before
+#   hangup    SIGHUP: ends at once by that signal, the settings as before,
+#             the cursor shown
 #   fatal     SIGSEGV: dies by it with the settings and the cursor restored
 #   background  started with & in an interactive shell: stopped before it
 #             touches the terminal, runs whole after fg
 #   cast      the bytes a one-pass run writes to its terminal are those of
 #             korvex-record --cast, which asciinema (when installed) reads
-#   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all
+#   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all:
+#             rows 1-11 as the recorder's BIN
 #   resize    shrunk below 80x25 and grown back during the run: the end screen
 #             is whole
 #   small     a 70x20 pane: one line on stderr, exit 1, the pane untouched
 #   noterm    no controlling terminal: one line on stderr, exit 1
+#   dumb      TERM=dumb: one line on stderr, exit 1, the pane untouched
+#   cli       --help, --version, and a bad option: exit 2 with one line
 set -u
 INTRO=$1 RECORD=$2 PANE_CHECK=$3 CAST_BYTES=$4 CASE=$5
 WORK=$(mktemp -d)
@@ -109,7 +113,7 @@ need() {
   command -v "$1" > /dev/null || { echo "skipped ($CASE): no $1"; exit 77; }
 }
 case "$CASE" in
-  noterm) need setsid ;;
+  noterm | cli) need setsid ;;
   cast) need tmux; need script ;;
   sigterm | hangup | fatal) need tmux; need ps ;;
   *) need tmux ;;
@@ -183,8 +187,7 @@ case "$CASE" in
     # The end screen is the same whatever number of passes ran; the shell
     # has written on from row 12 on.
     tm capture-pane -p -e -N -t main > "$WORK/pane"
-    "$PANE_CHECK" "$WORK/pane" "$WORK/one_pass.bin" > "$WORK/diff"
-    grep ' row \([1-9]\|1[01]\):' "$WORK/diff" && fail "the pane differs from the recorded screen"
+    "$PANE_CHECK" "$WORK/pane" "$WORK/one_pass.bin" 11 || fail "rows 1-11 differ from the recorded screen"
     ;;
   hangup | fatal)
     write_run_script
@@ -196,9 +199,36 @@ case "$CASE" in
     kill -"$signal" "$pid"
     expect_rc $((128 + number))
     cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
-    if [ "$CASE" = fatal ]; then
-      [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after the crash"
-    fi
+    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after SIG$signal"
+    ;;
+  dumb)
+    # TERM=dumb, in a pane that could show it all: refused untouched.
+    cat > "$WORK/run.sh" <<SCRIPT
+TERM=dumb "$INTRO" < /dev/null > /dev/null 2> "$WORK/err"
+echo \$? > "$WORK/rc"
+echo done > "$WORK/finished"
+exec sleep 600
+SCRIPT
+    start_pane 80 25 "$WORK/run.sh"
+    expect_rc 1
+    [ "$(cat "$WORK/err")" = "korvex-intro: cannot place the cursor on this terminal (TERM=dumb)" ] ||
+      fail "stderr: $(cat "$WORK/err")"
+    [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
+    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "the cursor was hidden"
+    ;;
+  cli)
+    "$INTRO" --help > "$WORK/out" 2> "$WORK/err" || fail "--help: exit code $?"
+    [ -s "$WORK/err" ] && fail "--help wrote to stderr: $(cat "$WORK/err")"
+    head -n 1 "$WORK/out" | grep -q '^usage: korvex-intro ' || fail "--help: $(head -n 1 "$WORK/out")"
+    "$INTRO" --version > "$WORK/out" 2> "$WORK/err" || fail "--version: exit code $?"
+    grep -qx 'korvex-intro [0-9]*\.[0-9]*\.[0-9]*' "$WORK/out" || fail "--version: $(cat "$WORK/out")"
+    # A bad command line is refused before the terminal is looked at.
+    setsid -w "$INTRO" --colours=4096 < /dev/null > "$WORK/out" 2> "$WORK/err"
+    rc=$?
+    [ "$rc" = 2 ] || fail "bad option: exit code $rc"
+    [ "$(cat "$WORK/err")" = "korvex-intro: --colours takes 16, 256 or 24bit, not '4096'" ] ||
+      fail "bad option: stderr $(cat "$WORK/err")"
+    [ -s "$WORK/out" ] && fail "bad option: stdout $(cat "$WORK/out")"
     ;;
   background)
     start_shell
