@@ -71,13 +71,14 @@ start_pane() {
 # A script that runs the intro (standard input and output elsewhere: it uses
 # its terminal all the same), keeps its exit code and what was left queued for
 # whatever reads the terminal next, then stays, so the pane shows the end.
+# write_run_script [VAR=VALUE]: the intro runs with that in its environment.
 write_run_script() {
   # Ctrl-\ signals the whole foreground job, this shell too, which must live on.
   cat > "$WORK/run.sh" <<SCRIPT
 trap : QUIT
 ulimit -c 0
 stty -a > "$WORK/before"
-"$INTRO" < /dev/null > /dev/null 2> "$WORK/err"
+${1:-} "$INTRO" < /dev/null > /dev/null 2> "$WORK/err"
 echo \$? > "$WORK/rc"
 stty -a > "$WORK/after"
 stty -icanon min 0 time 3
@@ -102,6 +103,13 @@ intro_pid() {
 expect_rc() {
   wait_for 30 exists "$WORK/finished" || fail "the intro did not end"
   [ "$(cat "$WORK/rc")" = "$1" ] || fail "exit code $(cat "$WORK/rc"), expected $1"
+}
+# expect_refused MESSAGE: exit 1 with that one line, and nothing written.
+expect_refused() {
+  expect_rc 1
+  [ "$(cat "$WORK/err")" = "korvex-intro: $1" ] || fail "stderr: $(cat "$WORK/err")"
+  [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
+  [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "the cursor was hidden"
 }
 expect_screen() {  # BIN
   tm capture-pane -p -e -N -t main > "$WORK/pane"
@@ -202,19 +210,10 @@ case "$CASE" in
     [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after SIG$signal"
     ;;
   dumb)
-    # TERM=dumb, in a pane that could show it all: refused untouched.
-    cat > "$WORK/run.sh" <<SCRIPT
-TERM=dumb "$INTRO" < /dev/null > /dev/null 2> "$WORK/err"
-echo \$? > "$WORK/rc"
-echo done > "$WORK/finished"
-exec sleep 600
-SCRIPT
+    # TERM=dumb, in a pane that could show it all.
+    write_run_script TERM=dumb
     start_pane 80 25 "$WORK/run.sh"
-    expect_rc 1
-    [ "$(cat "$WORK/err")" = "korvex-intro: cannot place the cursor on this terminal (TERM=dumb)" ] ||
-      fail "stderr: $(cat "$WORK/err")"
-    [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
-    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "the cursor was hidden"
+    expect_refused "cannot place the cursor on this terminal (TERM=dumb)"
     ;;
   cli)
     "$INTRO" --help > "$WORK/out" 2> "$WORK/err" || fail "--help: exit code $?"
@@ -289,10 +288,7 @@ SCRIPT
   small)
     write_run_script
     start_pane 70 20 "$WORK/run.sh"
-    expect_rc 1
-    [ "$(cat "$WORK/err")" = "korvex-intro: needs a terminal of at least 80x25; this one is 70x20" ] ||
-      fail "stderr: $(cat "$WORK/err")"
-    [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
+    expect_refused "needs a terminal of at least 80x25; this one is 70x20"
     ;;
   noterm)
     setsid -w "$INTRO" < /dev/null > "$WORK/out" 2> "$WORK/err"
