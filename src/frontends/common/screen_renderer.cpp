@@ -111,12 +111,16 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
   int sent = 0;
   for (int row = firstRow; row <= lastRow; ++row) {
     const std::size_t rowStart = static_cast<std::size_t>(row * kColumns);
-    auto changed = [&](int c) {
+    // Which cells of the row look different, found once: drawing a run
+    // changes only cells before the next one looked at.
+    std::array<bool, kColumns> rowChanged{};
+    int lastChanged = -1;
+    for (int c = 0; c < kColumns; ++c) {
       const std::size_t index = rowStart + static_cast<std::size_t>(c);
-      return !shown_[index].known || !LooksSame(shown_[index], wanted_[index]);
-    };
-    int lastChanged = kColumns - 1;
-    while (lastChanged >= 0 && !changed(lastChanged)) --lastChanged;
+      rowChanged[static_cast<std::size_t>(c)] = !shown_[index].known || !LooksSame(shown_[index], wanted_[index]);
+      if (rowChanged[static_cast<std::size_t>(c)]) lastChanged = c;
+    }
+    auto changed = [&rowChanged](int c) { return rowChanged[static_cast<std::size_t>(c)]; };
     int column = 0;
     while (column <= lastChanged) {
       if (!changed(column)) {
