@@ -21,6 +21,7 @@
 #   small     a 70x20 pane: one line on stderr, exit 1, the pane untouched
 #   noterm    no controlling terminal: one line on stderr, exit 1
 #   dumb      TERM=dumb: one line on stderr, exit 1, the pane untouched
+#   colours   TERM=vt100 --colours=24bit: the credits, in 24-bit colour
 #   cli       --help, --version, and a bad option: exit 2 with one line
 set -u
 INTRO=$1 RECORD=$2 PANE_CHECK=$3 CAST_BYTES=$4 CASE=$5
@@ -71,14 +72,15 @@ start_pane() {
 # A script that runs the intro (standard input and output elsewhere: it uses
 # its terminal all the same), keeps its exit code and what was left queued for
 # whatever reads the terminal next, then stays, so the pane shows the end.
-# write_run_script [VAR=VALUE]: the intro runs with that in its environment.
+# write_run_script [VAR=VALUE [OPTION]]: the intro runs with that in its
+# environment and that option.
 write_run_script() {
   # Ctrl-\ signals the whole foreground job, this shell too, which must live on.
   cat > "$WORK/run.sh" <<SCRIPT
 trap : QUIT
 ulimit -c 0
 stty -a > "$WORK/before"
-${1:-} "$INTRO" < /dev/null > /dev/null 2> "$WORK/err"
+${1:-} "$INTRO" ${2:-} < /dev/null > /dev/null 2> "$WORK/err"
 echo \$? > "$WORK/rc"
 stty -a > "$WORK/after"
 stty -icanon min 0 time 3
@@ -208,6 +210,21 @@ case "$CASE" in
     expect_rc $((128 + number))
     cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
     [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after SIG$signal"
+    ;;
+  colours)
+    # A TERM the name lists do not know (terminfo has it, with 8 colours at
+    # most), with 24-bit colour asked for. Without REP, blanks go as erases,
+    # whose trailing cells capture-pane leaves out: the credits' text and
+    # their 24-bit red are checked, not every cell.
+    write_run_script TERM=vt100 --colours=24bit
+    start_pane 80 25 "$WORK/run.sh"
+    wait_for 10 cursor_hidden || fail "the intro did not start"
+    tm send-keys -t main x
+    expect_rc 0
+    [ -s "$WORK/err" ] && fail "stderr: $(cat "$WORK/err")"
+    pane_has 'korvex syndicatrium' || fail "no credits"
+    tm capture-pane -p -e -t main | grep -q '38;2;170;0;0m' || fail "no 24-bit colour in the pane"
+    tm capture-pane -p -e -t main | grep -q '\[3[0-7]m\|\[1;3' && fail "16-colour codes in the pane"
     ;;
   dumb)
     # TERM=dumb, in a pane that could show it all.
