@@ -264,7 +264,7 @@ TEST(ScreenRenderer, APaletteLevelIsWrappedEvenForOneCell) {
 
 // Random screens, palettes and cursors, each rendered on what the previous
 // left: a terminal that took the bytes shows each one exactly, and a renderer
-// told which cells changed writes the very same bytes.
+// told which rows changed writes the very same bytes.
 TEST(ScreenRenderer, EveryUpdateLeavesTheTerminalShowingTheScreen) {
   for (bool repeat : {true, false}) {
     ScreenRenderer renderer(RenderOptions{ColourMode::kTrueColour, repeat});
@@ -273,11 +273,10 @@ TEST(ScreenRenderer, EveryUpdateLeavesTheTerminalShowingTheScreen) {
     std::mt19937 random(repeat ? 7 : 11);
     Screen screen;
     for (int step = 0; step < 300; ++step) {
-      int first = model::kCellCount, last = -1;
+      std::uint32_t rows = 0;
       auto store = [&](int cell, std::uint8_t glyph, std::uint8_t attribute) {
         screen.Set(cell, glyph, attribute);
-        first = std::min(first, cell);
-        last = std::max(last, cell);
+        rows |= 1u << (cell / 80);
       };
       const int kind = static_cast<int>(random() % 6);
       if (kind == 0) {
@@ -310,8 +309,7 @@ TEST(ScreenRenderer, EveryUpdateLeavesTheTerminalShowingTheScreen) {
       }
       const std::string bytes = Render(renderer, screen);
       ScreenFrame frame = screen.Frame();
-      frame.firstChangedCell = first;
-      frame.lastChangedCell = last;
+      frame.changedRows = rows;
       std::string hintedBytes;
       hinted.Render(frame, hintedBytes);
       ASSERT_EQ(hintedBytes, bytes) << "step " << step;

@@ -61,8 +61,7 @@ void TerminalScreen::Service() {
 void TerminalScreen::Update() {
   if (tooSmall_) return;
   frontend::ScreenFrame frame = frontend::FrameOf(machine_);
-  frame.firstChangedCell = firstChanged_;
-  frame.lastChangedCell = lastChanged_;
+  frame.changedRows = changedRows_;
   const int cursorCell = frame.cursorVisible ? frame.cursorCell : -1;
   if (!dirty_ && cursorCell == lastCursorCell_) return;
   const WriteKind kind = repaint_ ? WriteKind::kRepaint : dacChanged_ ? WriteKind::kLevel : WriteKind::kCells;
@@ -71,8 +70,7 @@ void TerminalScreen::Update() {
   Send(kind, start);
   dirty_ = false;
   dacChanged_ = false;
-  firstChanged_ = model::kCellCount;
-  lastChanged_ = -1;
+  changedRows_ = 0;
   repaint_ = false;
   lastCursorCell_ = cursorCell;
 }

@@ -27,8 +27,7 @@ class TerminalScreen final : public model::MachineObserver {
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
     dirty_ = true;
-    firstChanged_ = std::min<int>(firstChanged_, cellIndex);
-    lastChanged_ = std::max<int>(lastChanged_, cellIndex);
+    changedRows_ |= 1u << (cellIndex / model::kColumns);
   }
   void OnCursorPlaced(std::uint8_t, std::uint8_t) override {
     dirty_ = true;
@@ -66,8 +65,7 @@ class TerminalScreen final : public model::MachineObserver {
   bool tooSmall_ = false;
   int lastCursorCell_ = -1;
   // The cells stored since the last update.
-  int firstChanged_ = 0;
-  int lastChanged_ = model::kCellCount - 1;
+  std::uint32_t changedRows_ = frontend::ScreenFrame::kAllRows;
 };
 
 }  // namespace terminal
