@@ -8,8 +8,8 @@ namespace terminal {
 
 namespace {
 
-// Set and cleared only with every handler of it blocked or not yet
-// installed, so a handler never sees a machine that is gone.
+// Set before the handlers are installed and cleared after they are removed,
+// so a handler never sees a machine that is gone.
 model::Machine* volatile gMachine = nullptr;
 int gTtyFd = -1;
 termios gFound{};
