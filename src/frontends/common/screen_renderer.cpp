@@ -2,7 +2,6 @@
 // cell and run by run; terminal_output.cpp spells it out.
 #include "frontends/common/screen_renderer.h"
 
-
 #include "frontends/common/cell_colours.h"
 #include "frontends/common/cp437.h"
 #include "frontends/common/escape_codes.h"
