@@ -8,8 +8,8 @@
 #   quit      Ctrl-\ during the drips: "^C", exit 255, typed keys emptied
 #   sigterm   SIGTERM under sh -c: exit 255, stty -a as before, cursor shown
 #   hangup    SIGHUP: ends at once by that signal, the settings as before,
-#             the cursor shown
-#   fatal     SIGSEGV: dies by it with the settings and the cursor restored
+#             the cursor shown, what the shell prints next in its own colours
+#   fatal     SIGSEGV: dies by it with the settings, cursor and colours restored
 #   background  started with & in an interactive shell: stopped before it
 #             touches the terminal, runs whole after fg
 #   cast      the bytes a one-pass run writes to its terminal are those of
@@ -59,6 +59,28 @@ job_stopped() {
   pane_has 'Stopped'
 }
 cursor() { tm display -p -t main '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+# pen_at TEXT: "fg bg" as the pane's colours stand where TEXT starts, each
+# "default" or "set", from the SGR sequences capture-pane -e writes before it.
+pen_at() {
+  tm capture-pane -p -e -t main | awk -v text="$1" 'BEGIN { RS = "\001" } {
+    before = substr($0, 1, index($0, text) - 1); fg = "default"; bg = "default"
+    while (match(before, /\033\[[0-9;]*m/)) {
+      n = split(substr(before, RSTART + 2, RLENGTH - 3), p, ";")
+      if (n == 0) { n = 1; p[1] = 0 }
+      for (i = 1; i <= n; i++) {
+        v = p[i] + 0
+        if (v == 0) { fg = "default"; bg = "default" }
+        else if (v == 39) fg = "default"
+        else if (v == 49) bg = "default"
+        else if (v == 38 || v == 48) { if (v == 38) fg = "set"; else bg = "set"; i += p[i + 1] == 2 ? 4 : 2 }
+        else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = "set"
+        else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = "set"
+      }
+      before = substr(before, RSTART + RLENGTH)
+    }
+    print fg, bg
+  }'
+}
 cursor_hidden() { [ "$(tm display -p -t main '#{cursor_flag}')" = 0 ]; }
 pane_has() { tm capture-pane -p -t main | grep -q -- "$1"; }
 drips_running() { tm capture-pane -p -t main | grep -q '[¡∙·|:]'; }
@@ -83,6 +105,7 @@ stty -a > "$WORK/before"
 ${1:-} "$INTRO" ${2:-} < /dev/null > /dev/null 2> "$WORK/err"
 echo \$? > "$WORK/rc"
 stty -a > "$WORK/after"
+$( [ "$CASE" = hangup ] || [ "$CASE" = fatal ] && echo "echo after-the-intro" )
 stty -icanon min 0 time 3
 cat > "$WORK/left"
 stty icanon
@@ -210,6 +233,9 @@ case "$CASE" in
     expect_rc $((128 + number))
     cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
     [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after SIG$signal"
+    # What the shell writes next comes in the terminal's own colours.
+    [ "$(pen_at after-the-intro)" = "default default" ] ||
+      fail "text after SIG$signal in colours ($(pen_at after-the-intro))"
     ;;
   colours)
     # A TERM the name lists do not know (terminfo has it, with 8 colours at
