@@ -16,8 +16,6 @@ struct RenderOptions {
 };
 
 // For a terminal with REP, as a recording is played (tmux, xterm).
-inline RenderOptions RenderOptionsFor(ColourMode colours) {
-  return RenderOptions{colours, colours != ColourMode::kStandard16, false};
-}
+RenderOptions RenderOptionsFor(ColourMode colours);
 
 }  // namespace frontend
