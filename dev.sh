@@ -27,6 +27,8 @@ build_packages=(
   "libpng-dev:/usr/include/png.h"
   "libgif-dev:/usr/include/gif_lib.h"
   "libsdl2-dev:/usr/include/SDL2/SDL.h"
+  "pkgconf:/usr/bin/pkg-config"
+  "libncurses-dev:/usr/include/term.h"
 )
 # What building the web page needs on top:
 web_packages=(

@@ -67,12 +67,12 @@ awk '
     printf "waits: %d (calibration %.1f ms, %d pass%s); ideal sum %.1f ms, nominal %.1f ms\n", n,
            (deadline[1] - called[1]) / 1000, passes, passes == 1 ? "" : "es", ideal / 1000,
            (deadline[1] - called[1]) / 1000 + 2 * 512 + 1196 + 1704 * passes
-    printf "wall clock: %.1f ms, %+.2f%% of the ideal (target within 1%%)\n", wall / 1000, 100 * (wall - ideal) / ideal
+    printf "wall clock: %.1f ms, %+.2f%% of the ideal (target within 0.5%%)\n", wall / 1000, 100 * (wall - ideal) / ideal
     for (i = 1; i <= n; i++) late += over[i]
     for (i = 1; i <= w; i++) { rendering += wwrite[i] - wstart[i]; writing += wend[i] - wwrite[i] }
     printf "  of which: waits late %.1f ms in all; rendering %.1f ms; writing %.1f ms in %d writes\n",
            late / 1000, rendering / 1000, writing / 1000, w
-    printf "wait overshoot: median %d us, p99 %d us, max %d us (target median under 50 us)\n",
+    printf "wait overshoot: median %d us, p99 %d us, max %d us (target median under 50 us, p99 under 500 us)\n",
            percentile(over, n, 0.5), percentile(over, n, 0.99), percentile(over, n, 1.0)
     printf "CPU: %.1f ms (user %.1f, system %.1f), %.2f%% of wall clock (target under 2%%)\n", cpu / 1000, user / 1000,
            sys / 1000, 100 * cpu / wall

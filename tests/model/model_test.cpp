@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include <csignal>
+
 #include "pc/model/keyboard.h"
+#include "pc/model/machine.h"
 #include "pc/model/vga_dac.h"
+#include "pc/model/virtual_clock.h"
 
 namespace {
 
@@ -72,6 +76,39 @@ TEST(BufferedKeyboard, KeepsFifteenKeystrokesInOrder) {
     keyboard.TakeOne();
   }
   EXPECT_FALSE(keyboard.Waiting());
+}
+
+int gBreaks = 0;
+void CountBreak() { ++gBreaks; }
+void NoCtrlC() {}
+model::Machine* gSignalled = nullptr;
+void OnSignal(int) { gSignalled->RequestCtrlBreak(); }
+
+TEST(Machine, ACtrlBreakFromASignalHandlerReachesTheProgramAtTheNextService) {
+  model::VirtualClock clock;
+  model::BufferedKeyboard keyboard;
+  model::Machine machine(clock, keyboard);
+  gBreaks = 0;
+  // Asked for before the program has its handler: held until it installs one.
+  machine.RequestCtrlBreak();
+  machine.Show();
+  EXPECT_EQ(gBreaks, 0);
+  machine.InstallBreakHandlers(CountBreak, NoCtrlC);
+  EXPECT_EQ(gBreaks, 1);
+  // From a real signal: the handler only notes it; the program's handler
+  // runs on the program's side, at the next service, once.
+  gSignalled = &machine;
+  std::signal(SIGUSR1, OnSignal);
+  std::raise(SIGUSR1);
+  std::signal(SIGUSR1, SIG_DFL);
+  EXPECT_EQ(gBreaks, 1);
+  machine.Show();
+  EXPECT_EQ(gBreaks, 2);
+  machine.Show();
+  EXPECT_EQ(gBreaks, 2);
+  machine.RequestCtrlBreak();
+  machine.RaiseRequestedBreak();
+  EXPECT_EQ(gBreaks, 3);
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include <sstream>
 
-#include "frontends/common/cell_colours.h"
-#include "frontends/common/cp437.h"
 #include "frontends/recorder/record_run.h"
 #include "terminal/terminal_model.h"
+#include "truth/vga_documented.h"
 
 namespace {
 
@@ -76,16 +75,16 @@ TEST(Cast, OnePassRunReplaysToTheFinalScreenAndIsReproducible) {
   EXPECT_GT(previous, 0.055 + 0.512 + 1.196 + 1.704 + 0.512);
   EXPECT_LT(previous, 0.110 + 0.512 + 1.196 + 1.704 + 0.512 + 0.01);
 
-  const model::VgaDac dac;  // the palette a run ends with
+  // A run ends with the default palette: the documented colours.
   for (int cell = 0; cell < model::kCellCount; ++cell) {
     const std::uint8_t glyph = static_cast<std::uint8_t>(first.bin[static_cast<std::size_t>(cell) * 2]);
     const std::uint8_t attribute = static_cast<std::uint8_t>(first.bin[static_cast<std::size_t>(cell) * 2 + 1]);
-    const frontend::Rgb8 background = frontend::ColoursOf(dac, attribute).background;
     const terminal_test::TermCell& shown = terminal.At(cell / 80, cell % 80);
-    ASSERT_EQ(shown.glyph, frontend::kCp437ToUnicode[glyph]) << "cell " << cell;
-    ASSERT_EQ(shown.background.value,
-              static_cast<std::uint32_t>((background.red << 16) | (background.green << 8) | background.blue))
-        << "cell " << cell;
+    ASSERT_EQ(shown.glyph, truth::kCp437[glyph]) << "cell " << cell;
+    ASSERT_EQ(shown.background.value, truth::kTextColourRgb[(attribute >> 4) & 0x07]) << "cell " << cell;
+    if (shown.glyph != U' ') {
+      ASSERT_EQ(shown.foreground.value, truth::kTextColourRgb[attribute & 0x0F]) << "cell " << cell;
+    }
   }
   EXPECT_TRUE(terminal.CursorVisible());
   EXPECT_EQ(terminal.CursorRow(), 11);

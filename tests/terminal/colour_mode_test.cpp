@@ -1,4 +1,5 @@
 #include "frontends/common/colour_mode.h"
+#include "frontends/terminal/terminal_environment.h"
 
 #include <gtest/gtest.h>
 

@@ -7,17 +7,22 @@
 #   typed     "echo typed" typed during the run runs in the shell afterwards
 #   quit      Ctrl-\ during the drips: "^C", exit 255, typed keys emptied
 #   sigterm   SIGTERM under sh -c: exit 255, stty -a as before, cursor shown
-#   hangup    SIGHUP: ends at once by that signal, the settings as before
-#   fatal     SIGSEGV: dies by it with the settings and the cursor restored
+#   hangup    SIGHUP: ends at once by that signal, the settings as before,
+#             the cursor shown, what the shell prints next in its own colours
+#   fatal     SIGSEGV: dies by it with the settings, cursor and colours restored
 #   background  started with & in an interactive shell: stopped before it
 #             touches the terminal, runs whole after fg
 #   cast      the bytes a one-pass run writes to its terminal are those of
 #             korvex-record --cast, which asciinema (when installed) reads
-#   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all
+#   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all:
+#             rows 1-11 as the recorder's BIN
 #   resize    shrunk below 80x25 and grown back during the run: the end screen
 #             is whole
 #   small     a 70x20 pane: one line on stderr, exit 1, the pane untouched
 #   noterm    no controlling terminal: one line on stderr, exit 1
+#   dumb      TERM=dumb: one line on stderr, exit 1, the pane untouched
+#   colours   TERM=vt100 --colours=24bit: the credits, in 24-bit colour
+#   cli       --help, --version, and a bad option: exit 2 with one line
 set -u
 INTRO=$1 RECORD=$2 PANE_CHECK=$3 CAST_BYTES=$4 CASE=$5
 WORK=$(mktemp -d)
@@ -54,6 +59,28 @@ job_stopped() {
   pane_has 'Stopped'
 }
 cursor() { tm display -p -t main '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+# pen_at TEXT: "fg bg" as the pane's colours stand where TEXT starts, each
+# "default" or "set", from the SGR sequences capture-pane -e writes before it.
+pen_at() {
+  tm capture-pane -p -e -t main | awk -v text="$1" 'BEGIN { RS = "\001" } {
+    before = substr($0, 1, index($0, text) - 1); fg = "default"; bg = "default"
+    while (match(before, /\033\[[0-9;]*m/)) {
+      n = split(substr(before, RSTART + 2, RLENGTH - 3), p, ";")
+      if (n == 0) { n = 1; p[1] = 0 }
+      for (i = 1; i <= n; i++) {
+        v = p[i] + 0
+        if (v == 0) { fg = "default"; bg = "default" }
+        else if (v == 39) fg = "default"
+        else if (v == 49) bg = "default"
+        else if (v == 38 || v == 48) { if (v == 38) fg = "set"; else bg = "set"; i += p[i + 1] == 2 ? 4 : 2 }
+        else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = "set"
+        else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = "set"
+      }
+      before = substr(before, RSTART + RLENGTH)
+    }
+    print fg, bg
+  }'
+}
 cursor_hidden() { [ "$(tm display -p -t main '#{cursor_flag}')" = 0 ]; }
 pane_has() { tm capture-pane -p -t main | grep -q -- "$1"; }
 drips_running() { tm capture-pane -p -t main | grep -q '[¡∙·|:]'; }
@@ -67,15 +94,18 @@ start_pane() {
 # A script that runs the intro (standard input and output elsewhere: it uses
 # its terminal all the same), keeps its exit code and what was left queued for
 # whatever reads the terminal next, then stays, so the pane shows the end.
+# write_run_script [VAR=VALUE [OPTION]]: the intro runs with that in its
+# environment and that option.
 write_run_script() {
   # Ctrl-\ signals the whole foreground job, this shell too, which must live on.
   cat > "$WORK/run.sh" <<SCRIPT
 trap : QUIT
 ulimit -c 0
 stty -a > "$WORK/before"
-"$INTRO" < /dev/null > /dev/null 2> "$WORK/err"
+${1:-} "$INTRO" ${2:-} < /dev/null > /dev/null 2> "$WORK/err"
 echo \$? > "$WORK/rc"
 stty -a > "$WORK/after"
+$( [ "$CASE" = hangup ] || [ "$CASE" = fatal ] && echo "echo after-the-intro" )
 stty -icanon min 0 time 3
 cat > "$WORK/left"
 stty icanon
@@ -99,6 +129,13 @@ expect_rc() {
   wait_for 30 exists "$WORK/finished" || fail "the intro did not end"
   [ "$(cat "$WORK/rc")" = "$1" ] || fail "exit code $(cat "$WORK/rc"), expected $1"
 }
+# expect_refused MESSAGE: exit 1 with that one line, and nothing written.
+expect_refused() {
+  expect_rc 1
+  [ "$(cat "$WORK/err")" = "korvex-intro: $1" ] || fail "stderr: $(cat "$WORK/err")"
+  [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
+  [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "the cursor was hidden"
+}
 expect_screen() {  # BIN
   tm capture-pane -p -e -N -t main > "$WORK/pane"
   "$PANE_CHECK" "$WORK/pane" "$1" || fail "the pane differs from the recorded screen"
@@ -109,7 +146,7 @@ need() {
   command -v "$1" > /dev/null || { echo "skipped ($CASE): no $1"; exit 77; }
 }
 case "$CASE" in
-  noterm) need setsid ;;
+  noterm | cli) need setsid ;;
   cast) need tmux; need script ;;
   sigterm | hangup | fatal) need tmux; need ps ;;
   *) need tmux ;;
@@ -183,8 +220,7 @@ case "$CASE" in
     # The end screen is the same whatever number of passes ran; the shell
     # has written on from row 12 on.
     tm capture-pane -p -e -N -t main > "$WORK/pane"
-    "$PANE_CHECK" "$WORK/pane" "$WORK/one_pass.bin" > "$WORK/diff"
-    grep ' row \([1-9]\|1[01]\):' "$WORK/diff" && fail "the pane differs from the recorded screen"
+    "$PANE_CHECK" "$WORK/pane" "$WORK/one_pass.bin" 11 || fail "rows 1-11 differ from the recorded screen"
     ;;
   hangup | fatal)
     write_run_script
@@ -196,9 +232,45 @@ case "$CASE" in
     kill -"$signal" "$pid"
     expect_rc $((128 + number))
     cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
-    if [ "$CASE" = fatal ]; then
-      [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after the crash"
-    fi
+    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after SIG$signal"
+    # What the shell writes next comes in the terminal's own colours.
+    [ "$(pen_at after-the-intro)" = "default default" ] ||
+      fail "text after SIG$signal in colours ($(pen_at after-the-intro))"
+    ;;
+  colours)
+    # A TERM the name lists do not know (terminfo has it, with 8 colours at
+    # most), with 24-bit colour asked for. Without REP, blanks go as erases,
+    # whose trailing cells capture-pane leaves out: the credits' text and
+    # their 24-bit red are checked, not every cell.
+    write_run_script TERM=vt100 --colours=24bit
+    start_pane 80 25 "$WORK/run.sh"
+    wait_for 10 cursor_hidden || fail "the intro did not start"
+    tm send-keys -t main x
+    expect_rc 0
+    [ -s "$WORK/err" ] && fail "stderr: $(cat "$WORK/err")"
+    pane_has 'korvex syndicatrium' || fail "no credits"
+    tm capture-pane -p -e -t main | grep -q '38;2;170;0;0m' || fail "no 24-bit colour in the pane"
+    tm capture-pane -p -e -t main | grep -q '\[3[0-7]m\|\[1;3' && fail "16-colour codes in the pane"
+    ;;
+  dumb)
+    # TERM=dumb, in a pane that could show it all.
+    write_run_script TERM=dumb
+    start_pane 80 25 "$WORK/run.sh"
+    expect_refused "cannot place the cursor on this terminal (TERM=dumb)"
+    ;;
+  cli)
+    "$INTRO" --help > "$WORK/out" 2> "$WORK/err" || fail "--help: exit code $?"
+    [ -s "$WORK/err" ] && fail "--help wrote to stderr: $(cat "$WORK/err")"
+    head -n 1 "$WORK/out" | grep -q '^usage: korvex-intro ' || fail "--help: $(head -n 1 "$WORK/out")"
+    "$INTRO" --version > "$WORK/out" 2> "$WORK/err" || fail "--version: exit code $?"
+    grep -qx 'korvex-intro [0-9]*\.[0-9]*\.[0-9]*' "$WORK/out" || fail "--version: $(cat "$WORK/out")"
+    # A bad command line is refused before the terminal is looked at.
+    setsid -w "$INTRO" --colours=4096 < /dev/null > "$WORK/out" 2> "$WORK/err"
+    rc=$?
+    [ "$rc" = 2 ] || fail "bad option: exit code $rc"
+    [ "$(cat "$WORK/err")" = "korvex-intro: --colours takes 16, 256 or 24bit, not '4096'" ] ||
+      fail "bad option: stderr $(cat "$WORK/err")"
+    [ -s "$WORK/out" ] && fail "bad option: stdout $(cat "$WORK/out")"
     ;;
   background)
     start_shell
@@ -259,10 +331,7 @@ SCRIPT
   small)
     write_run_script
     start_pane 70 20 "$WORK/run.sh"
-    expect_rc 1
-    [ "$(cat "$WORK/err")" = "korvex-intro: needs a terminal of at least 80x25; this one is 70x20" ] ||
-      fail "stderr: $(cat "$WORK/err")"
-    [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
+    expect_refused "needs a terminal of at least 80x25; this one is 70x20"
     ;;
   noterm)
     setsid -w "$INTRO" < /dev/null > "$WORK/out" 2> "$WORK/err"

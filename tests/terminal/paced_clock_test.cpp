@@ -59,13 +59,13 @@ TEST(PacedClock, ALateWakeUpIsTakenOffTheNextWait) {
   EXPECT_NEAR(host.nowUs, 20'000 - late, 10);
 }
 
-TEST(WakeMargin, SettlesWhereSevenInTenWakeUpsComeLater) {
+TEST(WakeMargin, SettlesWhereEightInTenWakeUpsComeLater) {
   std::mt19937 random(5);
-  std::uniform_int_distribution<int> latency(40, 140);  // 30th percentile at 70
+  std::uniform_int_distribution<int> latency(40, 140);  // 20th percentile at 60
   terminal::WakeMargin margin;
   for (int i = 0; i < 5000; ++i) margin.Woke(latency(random));
-  EXPECT_GT(margin.Us(), 58);
-  EXPECT_LT(margin.Us(), 82);
+  EXPECT_GT(margin.Us(), 50);
+  EXPECT_LT(margin.Us(), 70);
   // A run of stalls moves it by steps, never past its bound.
   for (int i = 0; i < 5000; ++i) margin.Woke(5000);
   EXPECT_EQ(margin.Us(), terminal::WakeMargin::kMaxUs);

@@ -1,16 +1,18 @@
-// pane_check CAPTURE BIN: compares a tmux pane, as `capture-pane -p -e -N`
-// prints it with 24-bit colours, with a recorder BIN dump of the screen: the
-// glyph and background of all 80x25 cells, and the foreground and blink of
-// every cell that is not blank. Prints the first differences; exit 0 when
-// none, 1 when any, 2 on bad input.
+// pane_check CAPTURE BIN [ROWS]: compares a tmux pane, as `capture-pane -p
+// -e -N` prints it with 24-bit colours, with a recorder BIN dump of the
+// screen: the glyph and background of all 80x25 cells (of the first ROWS
+// rows only, when given), and the foreground and blink of every cell that is
+// not blank. What a cell should look like comes from the documented code
+// page and palette, not from the renderer's tables. Prints the first
+// differences; exit 0 when none, 1 when any, 2 on bad input.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "frontends/common/cell_colours.h"
-#include "frontends/common/cp437.h"
+#include "truth/vga_documented.h"
 
 namespace {
 
@@ -82,8 +84,6 @@ bool ParsePane(const std::string& text, std::vector<std::vector<PaneCell>>& rows
   return true;
 }
 
-long Packed(frontend::Rgb8 colour) { return (colour.red << 16) | (colour.green << 8) | colour.blue; }
-
 bool ReadFile(const char* path, std::string& contents) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -97,34 +97,38 @@ bool ReadFile(const char* path, std::string& contents) {
 
 int main(int argc, char** argv) {
   std::string pane, bin;
-  if (argc != 3 || !ReadFile(argv[1], pane) || !ReadFile(argv[2], bin) || bin.size() != 4000) {
-    std::fputs("usage: pane_check CAPTURE BIN (a readable capture and a 4000-byte BIN)\n", stderr);
+  const int rowsChecked = argc == 4 ? std::atoi(argv[3]) : 25;
+  if ((argc != 3 && argc != 4) || !ReadFile(argv[1], pane) || !ReadFile(argv[2], bin) || bin.size() != 4000 ||
+      rowsChecked < 1 || rowsChecked > 25) {
+    std::fputs("usage: pane_check CAPTURE BIN [ROWS] (a readable capture, a 4000-byte BIN, ROWS 1-25)\n", stderr);
     return 2;
   }
   std::vector<std::vector<PaneCell>> rows;
   if (!ParsePane(pane, rows)) return 2;
-  const model::VgaDac dac;  // every run ends on the full text palette
+  // Every run ends on the full text palette.
   int differences = 0;
-  for (int cell = 0; cell < 2000; ++cell) {
+  for (int cell = 0; cell < rowsChecked * 80; ++cell) {
     const int row = cell / 80, column = cell % 80;
     const std::uint8_t glyph = static_cast<std::uint8_t>(bin[static_cast<std::size_t>(cell) * 2]);
     const std::uint8_t attribute = static_cast<std::uint8_t>(bin[static_cast<std::size_t>(cell) * 2 + 1]);
-    const frontend::CellColours want = frontend::ColoursOf(dac, attribute);
-    const char32_t wantGlyph = frontend::kCp437ToUnicode[glyph];
+    const long wantForeground = truth::kTextColourRgb[attribute & 0x0F];
+    const long wantBackground = truth::kTextColourRgb[(attribute >> 4) & 0x07];
+    const bool wantBlink = (attribute & 0x80) != 0;
+    const char32_t wantGlyph = truth::kCp437[glyph];
     PaneCell got;
     got.background = -2;  // a missing cell matches nothing
     if (static_cast<std::size_t>(row) < rows.size() && static_cast<std::size_t>(column) < rows[static_cast<std::size_t>(row)].size()) {
       got = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
     const bool blank = wantGlyph == U' ';
-    const bool same = got.glyph == wantGlyph && got.background == Packed(want.background) &&
-                      (blank || (got.foreground == Packed(want.foreground) && got.blink == want.blink));
+    const bool same = got.glyph == wantGlyph && got.background == wantBackground &&
+                      (blank || (got.foreground == wantForeground && got.blink == wantBlink));
     if (!same && ++differences <= 10) {
       std::printf("column %d row %d: pane U+%04X fg %06lx bg %06lx blink %d; screen U+%04X fg %06lx bg %06lx blink %d\n",
                   column + 1, row + 1, static_cast<unsigned>(got.glyph), got.foreground, got.background, got.blink,
-                  static_cast<unsigned>(wantGlyph), Packed(want.foreground), Packed(want.background), want.blink);
+                  static_cast<unsigned>(wantGlyph), wantForeground, wantBackground, wantBlink);
     }
   }
-  if (differences > 0) std::printf("%d of 2000 cells differ\n", differences);
+  if (differences > 0) std::printf("%d of %d cells differ\n", differences, rowsChecked * 80);
   return differences == 0 ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 
 #include "frontends/common/cell_colours.h"
 #include "frontends/common/cp437.h"
+#include "frontends/terminal/terminal_environment.h"
 #include "terminal/terminal_model.h"
+#include "truth/vga_documented.h"
 
 namespace {
 
@@ -44,13 +46,23 @@ std::string Repeated(const std::string& part, int times) {
   return out;
 }
 
-// A terminal that has shown `screen` must show every cell's glyph and colours
-// as the DAC gives them (the foreground of a blank is not visible).
+// The colours a cell shows through `dac`, by the documented palette
+// registers.
+frontend::CellColours DocumentedColours(const model::VgaDac& dac, std::uint8_t attribute) {
+  auto colour = [&dac](int textColour) {
+    return frontend::ToRgb8(dac.Entry(truth::kTextColourDacIndex[static_cast<std::size_t>(textColour)]));
+  };
+  return frontend::CellColours{colour(attribute & 0x0F), colour((attribute >> 4) & 0x07), (attribute & 0x80) != 0};
+}
+
+// A terminal that has shown `screen` must show every cell's glyph (of the
+// documented code page) and colours as the DAC gives them (the foreground of
+// a blank is not visible).
 void ExpectShows(const terminal_test::TerminalModel& terminal, const Screen& screen, const std::string& context) {
   for (int cell = 0; cell < model::kCellCount; ++cell) {
     const std::uint8_t glyph = screen.cells[static_cast<std::size_t>(cell) * 2];
     const std::uint8_t attribute = screen.cells[static_cast<std::size_t>(cell) * 2 + 1];
-    const frontend::CellColours colours = frontend::ColoursOf(screen.dac, attribute);
+    const frontend::CellColours colours = DocumentedColours(screen.dac, attribute);
     const terminal_test::TermCell& shown = terminal.At(cell / 80, cell % 80);
     auto rgb = [](frontend::Rgb8 c) {
       return terminal_test::Colour{2, static_cast<std::uint32_t>((c.red << 16) | (c.green << 8) | c.blue)};
@@ -62,13 +74,13 @@ void ExpectShows(const terminal_test::TerminalModel& terminal, const Screen& scr
       ASSERT_EQ(solid, rgb(colours.foreground)) << context << " cell " << cell;
       continue;
     }
-    if (frontend::kCp437ToUnicode[glyph] == U' ' && shown.glyph == U'█') {
+    if (truth::kCp437[glyph] == U' ' && shown.glyph == U'█') {
       ASSERT_EQ(shown.foreground, rgb(colours.background)) << context << " cell " << cell;
       continue;
     }
-    ASSERT_EQ(shown.glyph, frontend::kCp437ToUnicode[glyph]) << context << " cell " << cell;
+    ASSERT_EQ(shown.glyph, truth::kCp437[glyph]) << context << " cell " << cell;
     ASSERT_EQ(shown.background, rgb(colours.background)) << context << " cell " << cell;
-    if (frontend::kCp437ToUnicode[glyph] != U' ') {
+    if (truth::kCp437[glyph] != U' ') {
       ASSERT_EQ(shown.foreground, rgb(colours.foreground)) << context << " cell " << cell;
       ASSERT_EQ(shown.blink, colours.blink) << context << " cell " << cell;
     }
@@ -252,7 +264,7 @@ TEST(ScreenRenderer, APaletteLevelIsWrappedEvenForOneCell) {
 
 // Random screens, palettes and cursors, each rendered on what the previous
 // left: a terminal that took the bytes shows each one exactly, and a renderer
-// told which cells changed writes the very same bytes.
+// told which rows changed writes the very same bytes.
 TEST(ScreenRenderer, EveryUpdateLeavesTheTerminalShowingTheScreen) {
   for (bool repeat : {true, false}) {
     ScreenRenderer renderer(RenderOptions{ColourMode::kTrueColour, repeat});
@@ -261,11 +273,10 @@ TEST(ScreenRenderer, EveryUpdateLeavesTheTerminalShowingTheScreen) {
     std::mt19937 random(repeat ? 7 : 11);
     Screen screen;
     for (int step = 0; step < 300; ++step) {
-      int first = model::kCellCount, last = -1;
+      std::uint32_t rows = 0;
       auto store = [&](int cell, std::uint8_t glyph, std::uint8_t attribute) {
         screen.Set(cell, glyph, attribute);
-        first = std::min(first, cell);
-        last = std::max(last, cell);
+        rows |= 1u << (cell / 80);
       };
       const int kind = static_cast<int>(random() % 6);
       if (kind == 0) {
@@ -298,8 +309,7 @@ TEST(ScreenRenderer, EveryUpdateLeavesTheTerminalShowingTheScreen) {
       }
       const std::string bytes = Render(renderer, screen);
       ScreenFrame frame = screen.Frame();
-      frame.firstChangedCell = first;
-      frame.lastChangedCell = last;
+      frame.changedRows = rows;
       std::string hintedBytes;
       hinted.Render(frame, hintedBytes);
       ASSERT_EQ(hintedBytes, bytes) << "step " << step;

@@ -7,12 +7,6 @@ namespace frontend {
 
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
 int DistanceSquared(Rgb8 a, int red, int green, int blue) {
   const int dr = a.red - red, dg = a.green - green, db = a.blue - blue;
   // Weighted towards green, where the eye tells levels apart best.
@@ -29,19 +23,6 @@ constexpr std::array<Rgb8, 16> kStandard16 = {{
 }};
 
 }  // namespace
-
-ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm) {
-  // The Linux console takes 24-bit codes but shows them in its 16 colours
-  // badly; a COLORTERM inherited from elsewhere does not change that.
-  if (term == "linux" || StartsWith(term, "linux-") || term == "cons25" || term == "ansi" ||
-      EndsWith(term, "-16color") || term == "xterm-color" || term == "rxvt" || term == "vt220") {
-    return ColourMode::kStandard16;
-  }
-  if (colorTerm == "truecolor" || colorTerm == "24bit" || EndsWith(term, "-direct")) {
-    return ColourMode::kTrueColour;
-  }
-  return ColourMode::kPalette256;
-}
 
 int Nearest256(Rgb8 colour) {
   auto nearestLevel = [](int value) {

@@ -16,9 +16,6 @@ enum class ColourMode {
   kStandard16,  // SGR 30-37 / 90-97, the 16 standard colours
 };
 
-// TERM and COLORTERM as found (empty when unset).
-ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm);
-
 // A colour as the terminal is told it: 0xRRGGBB in true colour, the palette
 // index otherwise.
 using TermColour = std::uint32_t;

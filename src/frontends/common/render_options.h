@@ -1,8 +1,7 @@
 // How the renderer is to speak to one terminal: its colours, whether it has
-// REP, and the Linux console's way with bright colours.
+// REP, and the Linux console's way with bright colours. What a terminal has
+// is korvex-intro's to find out (terminal/terminal_environment.h).
 #pragma once
-
-#include <string_view>
 
 #include "frontends/common/colour_mode.h"
 
@@ -16,17 +15,7 @@ struct RenderOptions {
   bool brightByBold = false;
 };
 
-// What the environment says of the terminal (empty strings when unset).
-struct TerminalEnvironment {
-  std::string_view term;
-  std::string_view colorTerm;
-  std::string_view vteVersion;    // VTE_VERSION
-  std::string_view xtermVersion;  // XTERM_VERSION
-};
-
 // For a terminal with REP, as a recording is played (tmux, xterm).
 RenderOptions RenderOptionsFor(ColourMode colours);
-// Decided from the environment alone.
-RenderOptions RenderOptionsFor(const TerminalEnvironment& environment);
 
 }  // namespace frontend

@@ -2,8 +2,6 @@
 // cell and run by run; terminal_output.cpp spells it out.
 #include "frontends/common/screen_renderer.h"
 
-#include <algorithm>
-
 #include "frontends/common/cell_colours.h"
 #include "frontends/common/cp437.h"
 #include "frontends/common/escape_codes.h"
@@ -81,17 +79,16 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
   const bool coloursChanged = PrepareColours(frame.dac);
   const bool repaint = !valid_;
   // Only the rows of the changed cells, unless every cell may look different.
-  int firstRow = 0, lastRow = kRows - 1;
-  if (!coloursChanged && !repaint) {
-    firstRow = std::clamp(frame.firstChangedCell, 0, model::kCellCount) / kColumns;
-    lastRow = std::clamp(frame.lastChangedCell, -1, model::kCellCount - 1);
-    lastRow = lastRow < 0 ? -1 : lastRow / kColumns;
-  }
-  for (int i = firstRow * kColumns; i < (lastRow + 1) * kColumns; ++i) {
-    const std::size_t index = static_cast<std::size_t>(i);
-    // Code 0 shows as a blank, like the space.
-    const std::uint8_t glyph = frame.cells[index * 2] == 0x00 ? 0x20 : frame.cells[index * 2];
-    wanted_[index] = Cell{glyph, true, attributePen_[frame.cells[index * 2 + 1]]};
+  const std::uint32_t rows = coloursChanged || repaint ? ScreenFrame::kAllRows : frame.changedRows;
+  auto looked = [rows](int row) { return ((rows >> row) & 1u) != 0; };
+  for (int row = 0; row < kRows; ++row) {
+    if (!looked(row)) continue;
+    for (int i = row * kColumns; i < (row + 1) * kColumns; ++i) {
+      const std::size_t index = static_cast<std::size_t>(i);
+      // Code 0 shows as a blank, like the space.
+      const std::uint8_t glyph = frame.cells[index * 2] == 0x00 ? 0x20 : frame.cells[index * 2];
+      wanted_[index] = Cell{glyph, true, attributePen_[frame.cells[index * 2 + 1]]};
+    }
   }
   body_.clear();
   if (repaint) {
@@ -109,14 +106,19 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
   }
 
   int sent = 0;
-  for (int row = firstRow; row <= lastRow; ++row) {
+  for (int row = 0; row < kRows; ++row) {
+    if (!looked(row)) continue;
     const std::size_t rowStart = static_cast<std::size_t>(row * kColumns);
-    auto changed = [&](int c) {
+    // Which cells of the row look different, found once: drawing a run
+    // changes only cells before the next one looked at.
+    std::array<bool, kColumns> rowChanged{};
+    int lastChanged = -1;
+    for (int c = 0; c < kColumns; ++c) {
       const std::size_t index = rowStart + static_cast<std::size_t>(c);
-      return !shown_[index].known || !LooksSame(shown_[index], wanted_[index]);
-    };
-    int lastChanged = kColumns - 1;
-    while (lastChanged >= 0 && !changed(lastChanged)) --lastChanged;
+      rowChanged[static_cast<std::size_t>(c)] = !shown_[index].known || !LooksSame(shown_[index], wanted_[index]);
+      if (rowChanged[static_cast<std::size_t>(c)]) lastChanged = c;
+    }
+    auto changed = [&rowChanged](int c) { return rowChanged[static_cast<std::size_t>(c)]; };
     int column = 0;
     while (column <= lastChanged) {
       if (!changed(column)) {

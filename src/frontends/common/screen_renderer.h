@@ -23,10 +23,11 @@ struct ScreenFrame {
   const model::VgaDac& dac;
   int cursorCell = 0;
   bool cursorVisible = false;
-  // Cells outside this range are those of the frame rendered before; a
-  // hint that spares looking at them (the bytes come out the same).
-  int firstChangedCell = 0;
-  int lastChangedCell = model::kCellCount - 1;
+  // Bit r set: row r may hold cells other than those of the frame rendered
+  // before. A hint that spares looking at the other rows (the bytes come out
+  // the same).
+  std::uint32_t changedRows = kAllRows;
+  static constexpr std::uint32_t kAllRows = (1u << model::kRows) - 1;
 };
 
 ScreenFrame FrameOf(const model::Machine& machine);

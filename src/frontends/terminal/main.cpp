@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontends/common/version.h"
 #include "frontends/terminal/bench_log.h"
-#include "frontends/common/colour_mode.h"
+#include "frontends/terminal/options.h"
 #include "frontends/terminal/paced_clock.h"
-#include "frontends/terminal/signals.h"
+#include "frontends/terminal/terminal_environment.h"
 #include "frontends/terminal/terminal_screen.h"
+#include "frontends/terminal/terminal_session.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
 #include "intro/intro.h"
 #include "pc/model/machine.h"
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr int kCannotRun = 1;
+constexpr int kBadCommandLine = 2;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "korvex-intro: %s\n", message.c_str());
@@ -32,10 +36,31 @@ void RunIntro() { IntroMain(); }
 
 }  // namespace
 
-int main() {
-  terminal::Tty tty;
+int main(int argc, char** argv) {
+  terminal::IntroOptions options;
   std::string error;
-  if (!tty.Open(error) || !tty.WaitForForeground(error)) return Fail(error);
+  switch (terminal::ParseCommandLine(argc, argv, options, error)) {
+    case terminal::CommandLine::kHelp:
+      std::fputs(terminal::HelpText(), stdout);
+      return 0;
+    case terminal::CommandLine::kVersion:
+      std::printf("korvex-intro %s\n", frontend::kVersion);
+      return 0;
+    case terminal::CommandLine::kBad:
+      std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
+      return kBadCommandLine;
+    case terminal::CommandLine::kRun:
+      break;
+  }
+
+  terminal::Tty tty;
+  if (!tty.Open(error)) return Fail(error);
+  const frontend::TerminalEnvironment environment{Environment("TERM"), Environment("COLORTERM"),
+                                                  Environment("VTE_VERSION"), Environment("XTERM_VERSION")};
+  const terminal::TerminalChoice choice = terminal::ChooseRendering(
+      environment, options.colours, [&tty](std::string_view term) { return terminal::LookUpTerminfo(term, tty.Fd()); });
+  if (!choice.usable) return Fail(choice.whyNot);
+  if (!tty.WaitForForeground(error)) return Fail(error);
   terminal::TerminalSize size;
   if (!tty.Size(size)) size = {};
   if (size.columns < model::kColumns || size.rows < model::kRows) {
@@ -52,22 +77,18 @@ int main() {
 
   terminal::TtyKeyboard keyboard(tty.Fd());
   model::Machine machine(clock, keyboard);
-  terminal::InstallSignalHandlers(machine, tty.Fd(), tty.Found());
-  const frontend::TerminalEnvironment environment{Environment("TERM"), Environment("COLORTERM"),
-                                                  Environment("VTE_VERSION"), Environment("XTERM_VERSION")};
-  terminal::TerminalScreen screen(machine, tty, frontend::RenderOptionsFor(environment), clock,
-                                  benchmarking ? &log : nullptr);
-  machine.AddObserver(&screen);
-  realClock.SetInterruptHook([&screen] { screen.Service(); });
-  if (!tty.EnterRunMode()) {
-    terminal::SignalsTerminalRestored();
-    return Fail("cannot set the terminal's mode");
+  int exitCode = 0;
+  {
+    terminal::TerminalSession session(tty, machine);
+    terminal::TerminalScreen screen(machine, session, choice.options, clock, benchmarking ? &log : nullptr);
+    machine.AddObserver(&screen);
+    realClock.SetInterruptHook([&machine, &screen] {
+      machine.RaiseRequestedBreak();
+      screen.Service();
+    });
+    if (!session.Enter()) return Fail("cannot set the terminal's mode");
+    exitCode = machine.Run(RunIntro);
   }
-
-  const int exitCode = machine.Run(RunIntro);
-
-  tty.Restore();
-  terminal::SignalsTerminalRestored();
   if (benchmarking && !log.Save(benchPath, realClock.NowUs(), error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
   return exitCode;
 }

@@ -5,9 +5,9 @@
 namespace terminal {
 
 void WakeMargin::Woke(std::int64_t lateUs) {
-  // Up by three steps when the wake-up came later than the margin, down by
-  // seven otherwise: balanced where seven in ten come later.
-  marginUs_ = std::clamp<std::int64_t>(lateUs > marginUs_ ? marginUs_ + 3 * kStepUs : marginUs_ - 7 * kStepUs, 0,
+  // Up by two steps when the wake-up came later than the margin, down by
+  // eight otherwise: balanced where eight in ten come later.
+  marginUs_ = std::clamp<std::int64_t>(lateUs > marginUs_ ? marginUs_ + 2 * kStepUs : marginUs_ - 8 * kStepUs, 0,
                                        kMaxUs);
 }
 

@@ -11,9 +11,9 @@ namespace terminal {
 // How early to wake before a deadline. A sleep wakes late by the
 // scheduler's latency (tens of microseconds, more on virtual machines); the
 // wait sleeps until that much before its deadline and spins the rest. The
-// margin follows the latencies seen, towards their 30th percentile: most
-// waits end a little late rather than all of them spinning, which is what
-// keeps the CPU low.
+// margin follows the latencies seen, towards their 20th percentile: most
+// waits end a few microseconds late rather than all of them spinning, which
+// keeps the CPU low; the next wait takes the lateness off.
 class WakeMargin {
  public:
   static constexpr std::int64_t kStartUs = 60;

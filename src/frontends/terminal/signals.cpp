@@ -8,7 +8,9 @@ namespace terminal {
 
 namespace {
 
-model::Machine* gMachine = nullptr;
+// Set before the handlers are installed and cleared after they are removed,
+// so a handler never sees a machine that is gone.
+model::Machine* volatile gMachine = nullptr;
 int gTtyFd = -1;
 termios gFound{};
 volatile sig_atomic_t gInRunMode = 0;
@@ -16,10 +18,9 @@ volatile sig_atomic_t gStopRequest = 0;
 volatile sig_atomic_t gContinued = 0;
 volatile sig_atomic_t gResized = 0;
 
-constexpr char kFatalReset[] = "\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
-
 void OnBreakSignal(int) {
-  if (gMachine != nullptr) gMachine->RaiseCtrlBreak();
+  model::Machine* const machine = gMachine;
+  if (machine != nullptr) machine->RequestCtrlBreak();
 }
 
 void OnStopRequest(int) { gStopRequest = 1; }
@@ -42,22 +43,23 @@ void DieBy(int signalNumber) {
   ::_exit(128 + signalNumber);
 }
 
-// The terminal is gone or going: nothing is written to it.
-void OnHangup(int signalNumber) {
-  if (gInRunMode != 0) ::tcsetattr(gTtyFd, TCSANOW, &gFound);
-  DieBy(signalNumber);
-}
-
-void OnFatal(int signalNumber) {
+// Hang-up and fatal signals alike. The write never blocks (output may be
+// held by flow control); on a terminal that has really hung up it fails at
+// once and costs nothing, and where only the process was told to hang up
+// (kill -HUP) it leaves the shell a visible cursor and plain colours.
+void OnHangupOrFatal(int signalNumber) {
   if (gInRunMode != 0) {
-    // Never block here: output may be held by flow control.
     const int flags = ::fcntl(gTtyFd, F_GETFL);
     if (flags >= 0) ::fcntl(gTtyFd, F_SETFL, flags | O_NONBLOCK);
-    [[maybe_unused]] const ssize_t ignored = ::write(gTtyFd, kFatalReset, sizeof kFatalReset - 1);
+    [[maybe_unused]] const ssize_t ignored = ::write(gTtyFd, kSignalReset, sizeof kSignalReset - 1);
     ::tcsetattr(gTtyFd, TCSANOW, &gFound);
   }
   DieBy(signalNumber);
 }
+
+// Every other signal whose default action ends the process.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT};
 
 // A stack of its own for the fatal handler, which a stack overflow would
 // otherwise leave nowhere to run.
@@ -82,17 +84,21 @@ void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& fo
   Handle(SIGTSTP, OnStopRequest, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);
-  Handle(SIGHUP, OnHangup, 0);
+  Handle(SIGHUP, OnHangupOrFatal, 0);
   stack_t alternate{};
   alternate.ss_sp = gAlternateStack;
   alternate.ss_size = sizeof gAlternateStack;
   ::sigaltstack(&alternate, nullptr);
-  // Every other signal whose default action ends the process.
-  for (int signalNumber : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGALRM,
-                           SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT}) {
-    Handle(signalNumber, OnFatal, 0);
-  }
-  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Handle(signalNumber, OnFatal, 0);
+  for (int signalNumber : kFatalSignals) Handle(signalNumber, OnHangupOrFatal, 0);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Handle(signalNumber, OnHangupOrFatal, 0);
+}
+
+void RemoveSignalHandlers() {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH, SIGHUP}) ::signal(signalNumber, SIG_DFL);
+  for (int signalNumber : kFatalSignals) ::signal(signalNumber, SIG_DFL);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) ::signal(signalNumber, SIG_DFL);
+  gInRunMode = 0;
+  gMachine = nullptr;
 }
 
 void SignalsTerminalRestored() { gInRunMode = 0; }

@@ -1,8 +1,9 @@
-// What signals do to a run in the terminal. Handlers only store flags or call
-// the modelled PC's Ctrl-Break (which stores a byte); the work that needs the
-// terminal is done by the main flow at its next safe point, so it never cuts
-// into an escape sequence being written. The fatal ones and SIGHUP are the
-// exception: they hand the terminal's settings back and end at once.
+// What signals do to a run in the terminal. Handlers only store flags of
+// type sig_atomic_t (Ctrl-Break too: the modelled PC raises it at its next
+// service call); the work that needs the terminal is done by the main flow
+// at its next safe point, so it never cuts into an escape sequence being
+// written. Hang-up and the fatal signals are the exception: they hand the
+// terminal back at once and end.
 #pragma once
 
 #include <termios.h>
@@ -11,13 +12,19 @@
 
 namespace terminal {
 
-// SIGINT, SIGTERM and SIGQUIT (Ctrl-\) raise Ctrl-Break on `machine`;
+// The reset the hang-up and fatal paths write without blocking. CAN first:
+// a write cut off inside an escape sequence would otherwise swallow the
+// start of this one.
+inline constexpr char kSignalReset[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
+
+// SIGINT, SIGTERM and SIGQUIT (Ctrl-\) request Ctrl-Break on `machine`;
 // SIGTSTP (Ctrl-Z), SIGCONT and SIGWINCH are flagged for the main flow;
-// SIGHUP restores `found` and ends without writing; fatal signals restore
-// `found`, end synchronized output, reset colours, show the cursor and die
-// by the same signal.
+// SIGHUP and the fatal signals write kSignalReset without blocking, restore
+// `found` and die by the same signal.
 void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& found);
-// From here on the fatal handlers leave the terminal's settings alone.
+// Back to the default actions; no handler refers to the machine any more.
+void RemoveSignalHandlers();
+// From here on the hang-up and fatal handlers leave the terminal alone.
 void SignalsTerminalRestored();
 
 bool TakeStopRequest();

@@ -4,9 +4,9 @@
 
 namespace terminal {
 
-TerminalScreen::TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options,
+TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, frontend::RenderOptions options,
                                PacedClock& clock, BenchLog* log)
-    : machine_(machine), tty_(tty), clock_(clock), log_(log), renderer_(options) {
+    : machine_(machine), session_(session), tty_(session.TheTty()), clock_(clock), log_(log), renderer_(options) {
   out_.reserve(65536);
   // The size may have changed since it was checked, before SIGWINCH was
   // caught.
@@ -61,8 +61,7 @@ void TerminalScreen::Service() {
 void TerminalScreen::Update() {
   if (tooSmall_) return;
   frontend::ScreenFrame frame = frontend::FrameOf(machine_);
-  frame.firstChangedCell = firstChanged_;
-  frame.lastChangedCell = lastChanged_;
+  frame.changedRows = changedRows_;
   const int cursorCell = frame.cursorVisible ? frame.cursorCell : -1;
   if (!dirty_ && cursorCell == lastCursorCell_) return;
   const WriteKind kind = repaint_ ? WriteKind::kRepaint : dacChanged_ ? WriteKind::kLevel : WriteKind::kCells;
@@ -71,8 +70,7 @@ void TerminalScreen::Update() {
   Send(kind, start);
   dirty_ = false;
   dacChanged_ = false;
-  firstChanged_ = model::kCellCount;
-  lastChanged_ = -1;
+  changedRows_ = 0;
   repaint_ = false;
   lastCursorCell_ = cursorCell;
 }
@@ -92,6 +90,7 @@ void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
     renderer_.Leave(frontend::FrameOf(machine_), out_);
   }
   Send(WriteKind::kLeave, start);
+  session_.HandedBack();
 }
 
 }  // namespace terminal

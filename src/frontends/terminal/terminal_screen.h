@@ -11,6 +11,7 @@
 #include "frontends/terminal/bench_log.h"
 #include "frontends/terminal/paced_clock.h"
 #include "frontends/common/screen_renderer.h"
+#include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/tty.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"
@@ -21,13 +22,12 @@ class TerminalScreen final : public model::MachineObserver {
  public:
   // The time spent rendering and writing is charged to `clock`, whose next
   // wait absorbs it.
-  TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options, PacedClock& clock,
+  TerminalScreen(const model::Machine& machine, TerminalSession& session, frontend::RenderOptions options, PacedClock& clock,
                  BenchLog* log);
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
     dirty_ = true;
-    firstChanged_ = std::min<int>(firstChanged_, cellIndex);
-    lastChanged_ = std::max<int>(lastChanged_, cellIndex);
+    changedRows_ |= 1u << (cellIndex / model::kColumns);
   }
   void OnCursorPlaced(std::uint8_t, std::uint8_t) override {
     dirty_ = true;
@@ -52,6 +52,7 @@ class TerminalScreen final : public model::MachineObserver {
   std::int64_t Now() const { return clock_.NowUs(); }
 
   const model::Machine& machine_;
+  TerminalSession& session_;
   Tty& tty_;
   PacedClock& clock_;
   BenchLog* log_;
@@ -64,8 +65,7 @@ class TerminalScreen final : public model::MachineObserver {
   bool tooSmall_ = false;
   int lastCursorCell_ = -1;
   // The cells stored since the last update.
-  int firstChanged_ = 0;
-  int lastChanged_ = model::kCellCount - 1;
+  std::uint32_t changedRows_ = frontend::ScreenFrame::kAllRows;
 };
 
 }  // namespace terminal

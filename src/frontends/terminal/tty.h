@@ -31,6 +31,8 @@ class Tty {
 
   // false with the reason in `error` when there is no controlling terminal.
   bool Open(std::string& error);
+  // A terminal already open (tests use a pseudo-terminal); closed with this.
+  void Adopt(int fd) { fd_ = fd; }
   // Started in the background, waits (stopped, as job control does) until
   // brought to the foreground. false with the reason when nobody can do that.
   bool WaitForForeground(std::string& error);

@@ -53,6 +53,7 @@ std::uint8_t Machine::Run(void (*programEntry)()) {
 }
 
 void Machine::Show() {
+  RaiseRequestedBreak();
   for (MachineObserver* observer : observers_) observer->OnShow();
 }
 
@@ -177,8 +178,8 @@ void Machine::WaitMs(std::uint16_t ms) {
 void Machine::InstallBreakHandlers(pc::InterruptHandler ctrlBreak, pc::InterruptHandler ctrlC) {
   ctrlCHandler_ = ctrlC;
   breakHandler_ = ctrlBreak;
-  if (breakWaitingForHandler_ != 0) {
-    breakWaitingForHandler_ = 0;
+  if (breakWaitingForHandler_) {
+    breakWaitingForHandler_ = false;
     ctrlBreak();
   }
 }
@@ -189,17 +190,23 @@ void Machine::RestoreVectors() {
 }
 
 void Machine::RaiseCtrlBreak() {
-  pc::InterruptHandler handler = breakHandler_;
+  const pc::InterruptHandler handler = breakHandler_;
   if (handler != nullptr) {
     handler();
   } else if (!ended_) {
-    breakWaitingForHandler_ = 1;
+    breakWaitingForHandler_ = true;
   }
+}
+
+void Machine::RaiseRequestedBreak() {
+  if (breakRequested_ == 0) return;
+  breakRequested_ = 0;
+  RaiseCtrlBreak();
 }
 
 void Machine::Terminate(std::uint8_t exitCode) {
   Show();
-  ended_ = 1;
+  ended_ = true;
   exitCode_ = exitCode;
   const std::size_t keysWaiting = keyboard_.Count();
   for (MachineObserver* observer : observers_) observer->OnProgramEnd(exitCode, keysWaiting);

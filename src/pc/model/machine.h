@@ -50,10 +50,18 @@ class Machine {
   // hold nothing that needs destroying.
   std::uint8_t Run(void (*programEntry)());
 
-  // Ctrl-Break from outside. Safe to call from a signal handler: it only
-  // calls the program's handler, which stores a byte. One that comes before
-  // the program has installed its handler waits for it.
+  // Ctrl-Break from outside (any thread, not a signal handler): calls the
+  // program's handler, which stores a byte. One that comes before the program has
+  // installed its handler waits for it.
   void RaiseCtrlBreak();
+  // Ctrl-Break from a signal handler: only notes it. The machine raises it
+  // at its next service call (every character written, wait, key test and
+  // the program's end pass through one), as the PC would have taken the
+  // interrupt between two instructions.
+  void RequestCtrlBreak() { breakRequested_ = 1; }
+  // Raises a Ctrl-Break that a signal handler asked for; for a frontend whose
+  // wait a signal broke.
+  void RaiseRequestedBreak();
 
   // What frontends read.
   const std::array<std::uint8_t, kCellMemoryBytes>& CellMemory() const { return cells_; }
@@ -65,14 +73,12 @@ class Machine {
   std::uint8_t VideoMode() const { return videoMode_; }
   const VgaDac& Dac() const { return dac_; }
   VgaDac& MutableDac() { return dac_; }
-  Clock& TheClock() { return clock_; }
   Keyboard& TheKeyboard() { return keyboard_; }
-  bool Ended() const { return ended_ != 0; }
+  bool Ended() const { return ended_; }
   std::uint8_t ExitCode() const { return exitCode_; }
 
   // The machine that pc/pc.h acts on.
   static Machine& Current();
-  static Machine* CurrentOrNull() { return current_; }
 
   // Services behind pc/pc.h.
   void StoreCell(int cellIndex, std::uint8_t character, std::uint8_t attribute);
@@ -108,15 +114,15 @@ class Machine {
   CursorShape shape_{};
   std::uint8_t videoMode_ = 0x03;
   VgaDac dac_;
-  std::atomic<pc::InterruptHandler> breakHandler_{nullptr};  // read by signal handlers
+  // Atomic so that a frontend may raise Ctrl-Break from a thread of its own.
+  std::atomic<pc::InterruptHandler> breakHandler_{nullptr};
   pc::InterruptHandler ctrlCHandler_ = nullptr;
-  volatile std::sig_atomic_t breakWaitingForHandler_ = 0;
-  volatile std::sig_atomic_t ended_ = 0;
+  volatile std::sig_atomic_t breakRequested_ = 0;  // written by signal handlers
+  std::atomic<bool> breakWaitingForHandler_{false};
+  std::atomic<bool> ended_{false};
   std::uint8_t exitCode_ = 0;
   bool running_ = false;
   std::jmp_buf programEnd_{};
-
-  static_assert(std::atomic<pc::InterruptHandler>::is_always_lock_free);
 };
 
 // Makes a machine current for a scope, so that pc/pc.h calls reach it

@@ -39,19 +39,11 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) { M().SetCurso
 
 void VideoInterrupt(RegisterRecord& registers) {
   const std::uint8_t function = static_cast<std::uint8_t>(registers.ax >> 8);
-  switch (function) {
-    case 0x02:
-      SetCursorPosition(CursorPosition{static_cast<std::uint8_t>(registers.dx & 0xFF),
-                                       static_cast<std::uint8_t>(registers.dx >> 8)});
-      break;
-    case 0x03: {
-      const CursorPosition position = GetCursorPosition();
-      registers.dx = static_cast<std::uint16_t>((position.row << 8) | position.column);
-      registers.cx = static_cast<std::uint16_t>((M().Shape().startLine << 8) | M().Shape().endLine);
-      break;
-    }
-    default:
-      break;  // the program issues no other function through the record
+  // The program issues only function 0x02, set cursor position, through
+  // the record.
+  if (function == 0x02) {
+    SetCursorPosition(CursorPosition{static_cast<std::uint8_t>(registers.dx & 0xFF),
+                                     static_cast<std::uint8_t>(registers.dx >> 8)});
   }
 }
 

@@ -1,0 +1,106 @@
+#include "frontends/terminal/terminal_environment.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool SixteenColourName(std::string_view term) {
+  return term == "linux" || StartsWith(term, "linux-") || term == "cons25" || term == "ansi" ||
+         EndsWith(term, "-16color") || term == "xterm-color" || term == "rxvt" || term == "vt220";
+}
+
+bool TrueColourSaid(std::string_view term, std::string_view colorTerm) {
+  return colorTerm == "truecolor" || colorTerm == "24bit" || EndsWith(term, "-direct");
+}
+
+// Terminals whose names say enough: the 16-colour ones above and these.
+bool KnownName(std::string_view term) {
+  for (std::string_view family : {"xterm", "tmux", "screen", "foot", "kitty", "alacritty", "wezterm",
+                                  "rxvt-unicode", "vte", "gnome", "konsole", "putty", "st-", "iterm"}) {
+    if (StartsWith(term, family)) return true;
+  }
+  return term == "st" || SixteenColourName(term) || EndsWith(term, "-256color") || EndsWith(term, "-direct");
+}
+
+constexpr int kVteVersionLimit = 1'000'000;
+
+}  // namespace
+
+namespace frontend {
+
+ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm) {
+  // The Linux console takes 24-bit codes but shows them in its 16 colours
+  // badly; a COLORTERM inherited from elsewhere does not change that.
+  if (SixteenColourName(term)) return ColourMode::kStandard16;
+  if (TrueColourSaid(term, colorTerm)) return ColourMode::kTrueColour;
+  return ColourMode::kPalette256;
+}
+
+RenderOptions RenderOptionsFor(const TerminalEnvironment& environment) {
+  RenderOptions options;
+  options.colours = DetectColourMode(environment.term, environment.colorTerm);
+  options.brightByBold = environment.term == "linux";
+  // REP only where the terminal is known to have it: GNU screen and some
+  // emulators that call themselves xterm drop the repeated cells.
+  const int vteVersion = terminal::ParseBoundedNumber(environment.vteVersion, kVteVersionLimit).value_or(0);
+  const std::string_view term = environment.term;
+  const bool knownTerm = StartsWith(term, "tmux") || StartsWith(term, "foot") || StartsWith(term, "kitty") ||
+                         StartsWith(term, "alacritty") || StartsWith(term, "wezterm");
+  const bool xtermWithRep = StartsWith(term, "xterm") && (!environment.xtermVersion.empty() || vteVersion >= 5200);
+  options.repeat = options.colours != ColourMode::kStandard16 && (knownTerm || xtermWithRep);
+  return options;
+}
+
+}  // namespace frontend
+
+namespace terminal {
+
+std::optional<int> ParseBoundedNumber(std::string_view text, int limit) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const int digit = c - '0';
+    value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+  }
+  return value;
+}
+
+TerminalChoice ChooseRendering(const frontend::TerminalEnvironment& environment,
+                               std::optional<frontend::ColourMode> forced, const TerminfoLookup& lookUp) {
+  TerminalChoice choice;
+  const std::string_view term = environment.term;
+  if (term == "dumb") {
+    choice.whyNot = "cannot place the cursor on this terminal (TERM=dumb)";
+    return choice;
+  }
+  choice.usable = true;
+  choice.options = frontend::RenderOptionsFor(environment);
+  if (!term.empty() && !KnownName(term) && lookUp) {
+    const TerminfoEntry entry = lookUp(term);
+    if (entry.found && !entry.placesCursor) {
+      choice.usable = false;
+      choice.whyNot = "cannot place the cursor on this terminal (TERM=" + std::string(term) + " has no cup)";
+      return choice;
+    }
+    if (entry.found && !TrueColourSaid(term, environment.colorTerm)) {
+      if (entry.colours >= 1 << 24) {
+        choice.options.colours = frontend::ColourMode::kTrueColour;
+      } else if (entry.colours >= 256) {
+        choice.options.colours = frontend::ColourMode::kPalette256;
+      } else {
+        choice.options.colours = frontend::ColourMode::kStandard16;
+        // Eight colours or fewer: the bright ones as bold, as the Linux
+        // console takes them.
+        choice.options.brightByBold = entry.colours < 16;
+      }
+    }
+  }
+  if (forced) choice.options.colours = *forced;
+  return choice;
+}
+
+}  // namespace terminal

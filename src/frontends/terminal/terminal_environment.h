@@ -1,0 +1,59 @@
+// What korvex-intro makes of its terminal, from the environment alone (the
+// intro never asks the terminal, whose answer would arrive as a key) and,
+// for a TERM the name lists do not know, the terminfo database. Pure: the
+// terminfo look-up comes in as a function, so that tests do not depend on
+// the machine's database.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontends/common/render_options.h"
+
+namespace frontend {
+
+// What the environment says of the terminal (empty strings when unset).
+struct TerminalEnvironment {
+  std::string_view term;
+  std::string_view colorTerm;
+  std::string_view vteVersion;    // VTE_VERSION
+  std::string_view xtermVersion;  // XTERM_VERSION
+};
+
+// TERM and COLORTERM as found, by the name lists alone.
+ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm);
+// The name lists alone.
+RenderOptions RenderOptionsFor(const TerminalEnvironment& environment);
+
+}  // namespace frontend
+
+namespace terminal {
+
+// A terminfo entry, as far as the intro cares.
+struct TerminfoEntry {
+  bool found = false;
+  int colours = -1;  // "colors"; -1 when absent
+  bool placesCursor = false;  // has "cup"
+};
+using TerminfoLookup = std::function<TerminfoEntry(std::string_view term)>;
+
+struct TerminalChoice {
+  bool usable = false;
+  std::string whyNot;  // when not usable
+  frontend::RenderOptions options;
+};
+
+// The names decide REP and 24-bit colour; for a TERM they do not know, the
+// number of colours comes from terminfo when it has an entry, and an entry
+// without cursor addressing makes the terminal unusable, as TERM=dumb is.
+// `forced` (from --colours) overrides the colours found.
+TerminalChoice ChooseRendering(const frontend::TerminalEnvironment& environment,
+                               std::optional<frontend::ColourMode> forced, const TerminfoLookup& lookUp);
+
+// A decimal number of the environment, only digits, saturating at `limit`
+// (no overflow however long); nullopt when it is not such a number.
+std::optional<int> ParseBoundedNumber(std::string_view text, int limit);
+
+}  // namespace terminal

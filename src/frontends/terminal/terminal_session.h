@@ -1,0 +1,38 @@
+// The terminal lent to a run: the one owner of handing it back. Its
+// destructor (and, on a hang-up or fatal signal, the handlers it installs)
+// puts back the settings found, the cursor and the colours, however the run
+// ends; signal handlers refer to the machine only while it lives.
+#pragma once
+
+#include "frontends/terminal/tty.h"
+#include "pc/model/machine.h"
+
+namespace terminal {
+
+class TerminalSession {
+ public:
+  // Installs the signal handlers; `machine` must outlive the session.
+  TerminalSession(Tty& tty, model::Machine& machine);
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalSession() { End(); }
+
+  // Puts in the run settings; false when the terminal refuses them.
+  bool Enter();
+  // The screen has written what hands the terminal back (default colours,
+  // the cursor shown where it belongs).
+  void HandedBack() { handedBack_ = true; }
+  // Hands the terminal back now: the reset unless the screen wrote it, the
+  // settings found, the handlers removed. Once; later calls do nothing.
+  void End();
+
+  Tty& TheTty() { return tty_; }
+
+ private:
+  Tty& tty_;
+  bool entered_ = false;
+  bool handedBack_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace terminal

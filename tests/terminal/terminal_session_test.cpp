@@ -1,0 +1,86 @@
+#include "frontends/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "pc/model/virtual_clock.h"
+
+namespace {
+
+// A pseudo-terminal: the session gets its terminal side, the test reads what
+// was written from the other.
+struct PseudoTerminal {
+  int master = -1;
+  int terminalSide = -1;
+  PseudoTerminal() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+    terminalSide = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (master >= 0) ::close(master);
+  }
+  std::string Written() const {
+    std::string out;
+    const int flags = ::fcntl(master, F_GETFL);
+    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+    return out;
+  }
+};
+
+bool Canonical(int fd) {
+  termios settings{};
+  return ::tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) != 0;
+}
+
+void (*HandlerOf(int signalNumber))(int) {
+  struct sigaction action {};
+  ::sigaction(signalNumber, nullptr, &action);
+  return action.sa_handler;
+}
+
+struct VirtualPc {
+  model::VirtualClock clock;
+  model::BufferedKeyboard keyboard;
+  model::Machine machine{clock, keyboard};
+};
+
+TEST(TerminalSession, ItsEndPutsBackSettingsCursorAndColoursAndForgetsTheMachine) {
+  for (const bool handedBack : {false, true}) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminalSide, 0) << "no pseudo-terminal";
+    const int fd = pty.terminalSide;
+    terminal::Tty tty;
+    tty.Adopt(fd);
+    std::string error;
+    ASSERT_TRUE(tty.SaveSettings(error)) << error;
+    ASSERT_TRUE(Canonical(fd));
+    {
+      VirtualPc pc;
+      terminal::TerminalSession session(tty, pc.machine);
+      ASSERT_TRUE(session.Enter());
+      EXPECT_FALSE(Canonical(fd));
+      EXPECT_NE(HandlerOf(SIGINT), SIG_DFL);
+      EXPECT_NE(HandlerOf(SIGHUP), SIG_DFL);
+      if (handedBack) session.HandedBack();
+    }  // the session goes before the machine
+    EXPECT_TRUE(Canonical(fd)) << "settings put back, handed back: " << handedBack;
+    EXPECT_EQ(HandlerOf(SIGINT), SIG_DFL);
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_DFL);
+    EXPECT_EQ(HandlerOf(SIGSEGV), SIG_DFL);
+    // Without the screen's own hand-back, the session ends synchronized
+    // output, resets the colours and shows the cursor; after it, nothing.
+    EXPECT_EQ(pty.Written(), handedBack ? "" : "\x1b[?2026l\x1b[0m\x1b[?25h") << handedBack;
+  }
+}
+
+}  // namespace
