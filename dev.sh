@@ -33,6 +33,9 @@ test_packages=(
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   "tmux:/usr/bin/tmux"
   "asciinema:/usr/bin/asciinema"
+  "xvfb:/usr/bin/Xvfb"
+  "xdotool:/usr/bin/xdotool"
+  "x11-apps:/usr/bin/xwd"
 )
 
 install_missing() {  # PACKAGE_ENTRY...
