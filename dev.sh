@@ -36,6 +36,7 @@ test_packages=(
   "xvfb:/usr/bin/Xvfb"
   "xdotool:/usr/bin/xdotool"
   "x11-apps:/usr/bin/xwd"
+  "libx11-dev:/usr/include/X11/Xlib.h"
 )
 
 install_missing() {  # PACKAGE_ENTRY...

@@ -2,10 +2,10 @@
 # korvex-window end to end on a private X server (Xvfb, display number of
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
-#   e2e.sh WINDOW RECORD FRAME_CHECK CASE
-# CASE: nodisplay, final, key, break. Exit 77 when a tool is missing.
+#   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
+# CASE: nodisplay, final, key, break, pause, close. Exit 77 when a tool is missing.
 set -uo pipefail
-window=$1 record=$2 frame_check=$3 case=$4
+window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
 work=$(mktemp -d)
 xserver=
@@ -111,14 +111,29 @@ case $case in
     [ $since_start -ge 4030 ] || fail "ended $since_start ms after the start, before one pass could end"
     [ $since_window -lt 5500 ] || fail "ended $since_window ms after the window opened: more than one pass"
     ;;
-  break)
-    start_window --exit-at-end
+  break | pause)
+    # Ctrl+Break (or Ctrl+Pause, the same key on most keyboards) during the
+    # drips ends the intro at once with 255; the window keeps its last
+    # screen, and closing it then gives that status.
+    start_window
     sleep 2
-    xdotool key ctrl+Pause
-    wait_window 10
+    if [ "$case" = break ]; then xdotool key ctrl+Break; else xdotool key ctrl+Pause; fi
+    sleep 1
+    kill -0 "$app" 2>/dev/null || fail "the window did not keep the last screen"
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    wait_window 5
     [ $rc -eq 255 ] || fail "exit $rc after Ctrl+Break, wanted 255"
-    elapsed=$((ended_ms - started_ms))
-    [ $elapsed -lt 3500 ] || fail "Ctrl+Break acted only after $elapsed ms"
+    ;;
+  close)
+    # Closing the window while the intro runs ends it at once, as a
+    # hang-up ends korvex-intro.
+    start_window
+    sleep 1.5
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    closed_ms=$(now_ms)
+    wait_window 5
+    [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
+    [ $((ended_ms - closed_ms)) -lt 1000 ] || fail "took $((ended_ms - closed_ms)) ms to close"
     ;;
   *)
     fail "unknown case $case"
