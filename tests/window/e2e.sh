@@ -3,7 +3,7 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, final, key, break, pause, close. Exit 77 when a tool is missing.
+# CASE: nodisplay, final, resize, key, break, pause, close. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
@@ -34,7 +34,7 @@ for tool in Xvfb xdotool xwd; do
 done
 
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xserver=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -96,6 +96,19 @@ case $case in
     xdotool key y
     wait_window 5
     [ $rc -eq 0 ] || fail "exit $rc after the credits, wanted 0"
+    ;;
+  resize)
+    # Resized to twice its size, the picture is scaled with sharp pixels:
+    # the recorder's picture at --scale 2, pixel for pixel.
+    "$record" --scale 2 --png "$work/expected.png" || fail "korvex-record --scale 2 --png failed"
+    start_window --scale 1 --no-aspect
+    xdotool key x
+    xdotool windowmove --sync "$wid" 0 0 && xdotool windowsize --sync "$wid" 1440 800 || fail "cannot resize the window"
+    sleep 6
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    "$frame_check" "$work/window.xwd" "$work/expected.png" 0,378,18,4 || fail "the resized window's last frame differs"
+    xdotool key y
+    wait_window 5
     ;;
   key)
     # A key during the opening transition ends the drips after the first

@@ -48,7 +48,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options) {
       {"exit-at-end", no_argument, nullptr, kExitAtEnd}, {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},       {nullptr, 0, nullptr, 0}};
   opterr = 0;
-  optind = 1;
+  optind = 0;  // glibc: start afresh, even after an earlier parse stopped midway
   int choice = 0;
   while ((choice = getopt_long(argc, argv, ":", kLongOptions, nullptr)) != -1) {
     switch (choice) {

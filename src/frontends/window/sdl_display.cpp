@@ -1,5 +1,7 @@
 #include "frontends/window/sdl_display.h"
 
+#include "frontends/window/fit.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -10,24 +12,6 @@ namespace window {
 namespace {
 
 constexpr const char* kTitle = "korvex syndicatrium";
-
-// The monitor's shape: 4:3, or the frame's own 720:400 for square pixels.
-struct Ratio {
-  int width;
-  int height;
-};
-
-SDL_Rect FitInto(int windowWidth, int windowHeight, Ratio ratio) {
-  SDL_Rect rect{0, 0, windowWidth, windowHeight};
-  if (static_cast<long>(windowWidth) * ratio.height > static_cast<long>(windowHeight) * ratio.width) {
-    rect.w = static_cast<int>(static_cast<long>(windowHeight) * ratio.width / ratio.height);
-  } else {
-    rect.h = static_cast<int>(static_cast<long>(windowWidth) * ratio.height / ratio.width);
-  }
-  rect.x = (windowWidth - rect.w) / 2;
-  rect.y = (windowHeight - rect.h) / 2;
-  return rect;
-}
 
 bool IsModifierOrLock(SDL_Scancode code) {
   return (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) || code == SDL_SCANCODE_CAPSLOCK ||
@@ -135,7 +119,8 @@ void SdlDisplay::Show(const vga::Frame& frame) {
 void SdlDisplay::Present() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(sdl_->renderer, &width, &height);
-  const SDL_Rect target = FitInto(width, height, sdl_->ratio);
+  const Placement place = FitInto(width, height, sdl_->ratio);
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl_->renderer);
   SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &target);
