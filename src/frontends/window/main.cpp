@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     }
     const std::int64_t untilNextUs = vga::FrameStartUs(shownFrame + 1) - realClock.NowUs();
     display->Pump(static_cast<int>((untilNextUs + 999) / 1000), input);
-    if (input.closed && !input.introEnded) {
+    if (input.closed && !ended) {
       display.reset();
       std::fflush(stdout);
       std::_Exit(kClosedWhileRunning);  // the intro's thread is mid-wait; nothing of it needs ending
