@@ -25,6 +25,8 @@ for _ in $(seq 600); do
   sleep 0.05
 done
 [ -s "$WORK/log" ] || { echo "korvex-bench: the run left no log" >&2; exit 1; }
+# KORVEX_BENCH_KEEP=FILE keeps the run's log there for a closer look.
+[ -n "${KORVEX_BENCH_KEEP:-}" ] && cp "$WORK/log" "$KORVEX_BENCH_KEEP"
 
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(uname -sr), tmux $(tmux -V | cut -d' ' -f2)"
 awk '
@@ -47,7 +49,7 @@ awk '
   }
   $1 == "wait" { n++; called[n] = $2; deadline[n] = $3; ended[n] = $4; next }
   $1 == "write" { w++; wkind[w] = $2; wstart[w] = $3; wwrite[w] = $4; wend[w] = $5; wbytes[w] = $6; wbefore[w] = n + 1; next }
-  $1 == "end" { wall = $2; cpu = $3 + $4 }
+  $1 == "end" { wall = $2; cpu = $3 + $4; user = $3; sys = $4 }
   END {
     # Phases by their waits: the calibration, 128 fade levels, the fill
     # phase (1196 ms of drip waits), passes of 1704 ms, 128 fade levels.
@@ -72,7 +74,8 @@ awk '
            late / 1000, rendering / 1000, writing / 1000, w
     printf "wait overshoot: median %d us, p99 %d us, max %d us (target median under 50 us)\n",
            percentile(over, n, 0.5), percentile(over, n, 0.99), percentile(over, n, 1.0)
-    printf "CPU: %.1f ms, %.2f%% of wall clock (target under 3%%)\n", cpu / 1000, 100 * cpu / wall
+    printf "CPU: %.1f ms (user %.1f, system %.1f), %.2f%% of wall clock (target under 2%%)\n", cpu / 1000, user / 1000,
+           sys / 1000, 100 * cpu / wall
     total = 0; levels = 0; longest = 0
     for (i = 1; i <= w; i++) {
       name = wbefore[i] <= n ? phase[wbefore[i]] : "exit"

@@ -174,7 +174,7 @@ TEST(RecorderProcess, TraceStreamsToAFifoWithFlatMemory) {
 }
 
 TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     SCOPED_TRACE(signalNumber);
     Scratch scratch;
     ASSERT_EQ(::mkdir((scratch / "out").c_str(), 0755), 0);

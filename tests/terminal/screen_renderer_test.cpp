@@ -1,4 +1,4 @@
-#include "frontends/terminal/screen_renderer.h"
+#include "frontends/common/screen_renderer.h"
 
 #include <gtest/gtest.h>
 

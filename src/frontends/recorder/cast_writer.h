@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frontends/common/output_file.h"
-#include "frontends/terminal/screen_renderer.h"
+#include "frontends/common/screen_renderer.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontends/terminal/bench_log.h"
-#include "frontends/terminal/colour_mode.h"
+#include "frontends/common/colour_mode.h"
 #include "frontends/terminal/paced_clock.h"
 #include "frontends/terminal/signals.h"
 #include "frontends/terminal/terminal_screen.h"

@@ -5,7 +5,7 @@
 namespace terminal {
 
 TerminalScreen::TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options,
-                               model::Clock& clock, BenchLog* log)
+                               PacedClock& clock, BenchLog* log)
     : machine_(machine), tty_(tty), clock_(clock), log_(log), renderer_(options) {
   out_.reserve(65536);
   // The size may have changed since it was checked, before SIGWINCH was
@@ -17,7 +17,9 @@ void TerminalScreen::Send(WriteKind kind, std::int64_t startUs) {
   if (out_.empty()) return;
   const std::int64_t writeUs = Now();
   tty_.WriteAll(out_);
-  if (log_ != nullptr) log_->Write(startUs, writeUs, clock_.NowUs(), out_.size(), kind);
+  const std::int64_t endUs = Now();
+  clock_.ChargeOutput(endUs - startUs);
+  if (log_ != nullptr) log_->Write(startUs, writeUs, endUs, out_.size(), kind);
   out_.clear();
 }
 

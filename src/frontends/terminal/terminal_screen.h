@@ -9,9 +9,9 @@
 #include <string>
 
 #include "frontends/terminal/bench_log.h"
-#include "frontends/terminal/screen_renderer.h"
+#include "frontends/terminal/paced_clock.h"
+#include "frontends/common/screen_renderer.h"
 #include "frontends/terminal/tty.h"
-#include "pc/model/clock.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"
 
@@ -19,7 +19,9 @@ namespace terminal {
 
 class TerminalScreen final : public model::MachineObserver {
  public:
-  TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options, model::Clock& clock,
+  // The time spent rendering and writing is charged to `clock`, whose next
+  // wait absorbs it.
+  TerminalScreen(const model::Machine& machine, Tty& tty, frontend::RenderOptions options, PacedClock& clock,
                  BenchLog* log);
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
@@ -45,13 +47,13 @@ class TerminalScreen final : public model::MachineObserver {
  private:
   void CheckSize();
   void Update();
-  // Writes out_ in one write; the log counts from `startUs`, before rendering.
+  // Writes out_ in one write; its cost counts from `startUs`, before rendering.
   void Send(WriteKind kind, std::int64_t startUs);
-  std::int64_t Now() const { return log_ != nullptr ? clock_.NowUs() : 0; }
+  std::int64_t Now() const { return clock_.NowUs(); }
 
   const model::Machine& machine_;
   Tty& tty_;
-  model::Clock& clock_;
+  PacedClock& clock_;
   BenchLog* log_;
   frontend::ScreenRenderer renderer_;
   frontend::ShowCoalescer coalescer_;

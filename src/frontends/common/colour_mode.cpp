@@ -1,4 +1,4 @@
-#include "frontends/terminal/colour_mode.h"
+#include "frontends/common/colour_mode.h"
 
 #include <array>
 #include <cstdlib>
