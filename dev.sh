@@ -51,6 +51,10 @@ test_packages=(
   "file:/usr/bin/file"
   "man-db:/usr/bin/man"
   "groff-base:/usr/bin/nroff"
+  "xvfb:/usr/bin/Xvfb"
+  "xdotool:/usr/bin/xdotool"
+  "x11-apps:/usr/bin/xwd"
+  "libx11-dev:/usr/include/X11/Xlib.h"
 )
 
 install_missing() {  # PACKAGE_ENTRY...

@@ -183,6 +183,33 @@ TEST(VgaGif, ColoursStayExactBeyondSixteenAndMoreThan256InAFrameFail) {
   }
 }
 
+TEST(VgaGif, AFrameWhose256ChangedColoursFillTheTableSpellsOutItsUnchangedPixels) {
+  // 17x16: the middle column stays, the other 256 pixels change to 256
+  // colours, among them the middle column's; no table entry is left for
+  // transparency inside the changed rectangle.
+  const auto colour = [](int i) { return Rgb8{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7}; };
+  Image before(17, 16), after(17, 16);
+  for (int y = 0; y < 16; ++y) {
+    int next = y * 16;
+    for (int x = 0; x < 17; ++x) {
+      if (x == 8) {
+        before.At(x, y) = after.At(x, y) = colour(y);
+      } else {
+        before.At(x, y) = Rgb8{0, 0, 0};
+        after.At(x, y) = colour(next++);
+      }
+    }
+  }
+  GifEncoder gif(17, 16, {});
+  ASSERT_TRUE(gif.AddFrame(before, 2));
+  std::string bytes, error;
+  ASSERT_TRUE(gif.Finish(after, 100, bytes, error)) << error;
+  const Decoded decoded = Decode(bytes);
+  ASSERT_EQ(decoded.frames.size(), 2u);
+  EXPECT_TRUE(decoded.frames[1].rect == (GifEncoder::Rect{0, 0, 17, 16}));
+  EXPECT_TRUE(decoded.frames[1].shown == after);
+}
+
 TEST(VgaGif, ADelayBeyondSixteenBitsGoesOnInUnchangedFrames) {
   const Fixture f;
   GifEncoder gif(6, 4, {});

@@ -1,0 +1,117 @@
+// korvex-window: the intro on the host's clock in a window, drawn as the
+// VGA drew it, frame by frame at the card's 70 Hz.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "frontends/terminal/paced_clock.h"
+#include "frontends/vga/rasteriser.h"
+#include "frontends/window/options.h"
+#include "frontends/window/sdl_display.h"
+#include "frontends/window/shared_pc.h"
+#include "intro/intro.h"
+#include "pc/model/machine.h"
+#include "pc/model/real_clock.h"
+
+namespace {
+
+constexpr int kCannotRun = 1;
+constexpr int kClosedWhileRunning = 128 + 1;  // as a hang-up ends korvex-intro
+
+void RunIntro() { IntroMain(); }
+
+struct WindowInput final : window::InputSink {
+  window::SharedKeyboard& keyboard;
+  window::BreakingClock& clock;
+  bool introEnded = false;
+  bool closed = false;
+  bool keyAfterEnd = false;
+  WindowInput(window::SharedKeyboard& k, window::BreakingClock& c) : keyboard(k), clock(c) {}
+  void OnKeystroke(std::uint16_t key) override {
+    if (introEnded) {
+      keyAfterEnd = true;
+    } else {
+      keyboard.Press(key);
+    }
+  }
+  void OnCtrlBreak() override {
+    if (introEnded) {
+      keyAfterEnd = true;
+    } else {
+      clock.RequestCtrlBreak();
+    }
+  }
+  void OnClose() override { closed = true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  window::Options options;
+  switch (window::ParseOptions(argc, argv, options)) {
+    case window::ParseOutcome::kExitSuccess: return 0;
+    case window::ParseOutcome::kExitFailure: return window::kBadOptionExit;
+    case window::ParseOutcome::kRun: break;
+  }
+  std::string error;
+  std::unique_ptr<window::SdlDisplay> display = window::SdlDisplay::Open({options.scale, options.aspect}, error);
+  if (display == nullptr) {
+    std::fprintf(stderr, "korvex-window: %s\n", error.c_str());
+    return kCannotRun;
+  }
+
+  model::RealClock realClock;  // program start: frame 0
+  terminal::PacedClock pacedClock(realClock, nullptr);  // korvex-intro's waits
+  window::BreakingClock clock(pacedClock);
+  window::SharedKeyboard keyboard;
+  model::Machine machine(clock, keyboard);
+  clock.SetMachine(machine);
+  window::SharedScreen screen(machine);
+  machine.AddObserver(&screen);
+
+  std::atomic<bool> ended{false};
+  int exitCode = 0;
+  std::thread intro([&] {
+    exitCode = machine.Run(RunIntro);
+    ended = true;
+  });
+
+  WindowInput input(keyboard, clock);
+  vga::Frame frame;
+  vga::ScreenState shown;
+  std::int64_t shownFrame = -1;
+  bool drawnOnce = false;
+  for (;;) {
+    const std::int64_t frameNumber = vga::FrameNumberAtUs(realClock.NowUs());
+    if (frameNumber != shownFrame) {
+      // A new frame redraws only when something on it can differ.
+      const vga::ScreenState state = screen.State();
+      const bool same = drawnOnce && state == shown &&
+                        vga::BlinkingForegroundShown(frameNumber) == vga::BlinkingForegroundShown(shownFrame) &&
+                        vga::CursorPhaseOn(frameNumber) == vga::CursorPhaseOn(shownFrame);
+      if (!same) {
+        vga::Rasterise(state, frameNumber, frame);
+        display->Show(frame);
+        shown = state;
+        drawnOnce = true;
+      }
+      shownFrame = frameNumber;
+    }
+    if (ended && !input.introEnded) {
+      input.introEnded = true;
+      if (options.exitAtEnd) break;
+    }
+    const std::int64_t untilNextUs = vga::FrameStartUs(shownFrame + 1) - realClock.NowUs();
+    display->Pump(static_cast<int>((untilNextUs + 999) / 1000), input);
+    if (input.closed && !ended) {
+      display.reset();
+      std::fflush(stdout);
+      std::_Exit(kClosedWhileRunning);  // the intro's thread is mid-wait; nothing of it needs ending
+    }
+    if (input.closed || input.keyAfterEnd) break;
+  }
+  display.reset();
+  intro.join();
+  return exitCode;
+}

@@ -1,0 +1,164 @@
+#include "frontends/window/sdl_display.h"
+
+#include "frontends/window/fit.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace window {
+
+namespace {
+
+constexpr const char* kTitle = "korvex syndicatrium";
+
+bool IsModifierOrLock(SDL_Scancode code) {
+  return (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) || code == SDL_SCANCODE_CAPSLOCK ||
+         code == SDL_SCANCODE_NUMLOCKCLEAR || code == SDL_SCANCODE_SCROLLLOCK || code == SDL_SCANCODE_MODE;
+}
+
+// The intro only tests whether a keystroke waits, so the word needs no more
+// than the character where there is one.
+std::uint16_t BiosWord(const SDL_Keysym& key) {
+  const auto character = key.sym >= 0 && key.sym < 0x80 ? static_cast<std::uint16_t>(key.sym) : std::uint16_t{0};
+  return static_cast<std::uint16_t>((key.scancode & 0xFF) << 8) | character;
+}
+
+}  // namespace
+
+struct SdlDisplay::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  Ratio ratio{4, 3};
+  ~Sdl() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+namespace {
+
+// SDL falls back to drawing off screen when it finds no display; that
+// counts as a display only when SDL_VIDEODRIVER asks for it.
+bool HasDisplay(std::string& error) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr || driver[0] == '\0') {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
+      error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
+    // Only the kind of display that is set is tried, so that a missing one
+    // says nothing on its own.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland == nullptr || wayland[0] == '\0' ? "x11" : "wayland,x11");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  const char* current = SDL_GetCurrentVideoDriver();
+  const bool offScreen = current != nullptr && (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0);
+  if (offScreen && (driver == nullptr || std::strcmp(driver, current) != 0)) {
+    SDL_Quit();
+    error = "no display to open a window on";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals keep their usual effect
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!HasDisplay(error)) return nullptr;
+  auto sdl = std::make_unique<Sdl>();
+  sdl->ratio = options.aspect ? Ratio{4, 3} : Ratio{vga::kFrameWidthPx, vga::kFrameHeightPx};
+  const int width = vga::kFrameWidthPx * options.scale;
+  const int height = (options.aspect ? width * 3 / 4 : vga::kFrameHeightPx * options.scale);
+  sdl->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (sdl->window == nullptr) {
+    error = std::string("no window: ") + SDL_GetError();
+    return nullptr;
+  }
+  sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+  if (sdl->renderer == nullptr) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (sdl->renderer != nullptr) {
+    sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                     vga::kFrameWidthPx, vga::kFrameHeightPx);
+  }
+  if (sdl->texture == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(sdl->texture, SDL_ScaleModeNearest);
+  // Shown only once it can be drawn in, black, just before the intro starts.
+  SDL_SetRenderDrawColor(sdl->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl->renderer);
+  SDL_RenderPresent(sdl->renderer);
+  SDL_ShowWindow(sdl->window);
+  return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(sdl)));
+}
+
+SdlDisplay::SdlDisplay(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
+
+SdlDisplay::~SdlDisplay() = default;
+
+void SdlDisplay::Show(const vga::Frame& frame) {
+  static_assert(sizeof(vga::Rgb8) == 3, "a frame's rows are RGB24 as they lie");
+  SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.data(), vga::kFrameWidthPx * 3);
+  Present();
+}
+
+void SdlDisplay::Present() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &width, &height);
+  const Placement place = FitInto(width, height, sdl_->ratio);
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_->renderer);
+  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &target);
+  SDL_RenderPresent(sdl_->renderer);
+}
+
+void SdlDisplay::Pump(int timeoutMs, InputSink& sink) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeoutMs > 0 ? timeoutMs : 0) == 0) return;
+  do {
+    Handle(&event, sink);
+  } while (SDL_PollEvent(&event) != 0);
+}
+
+void SdlDisplay::Handle(const void* anyEvent, InputSink& sink) {
+  const SDL_Event& event = *static_cast<const SDL_Event*>(anyEvent);
+  switch (event.type) {
+    case SDL_QUIT: sink.OnClose(); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) sink.OnClose();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Present();
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = event.key.keysym;
+      const bool alt = (key.mod & KMOD_ALT) != 0;
+      const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+      if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+        const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      } else if (ctrl && (key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL)) {
+        sink.OnCtrlBreak();
+      } else if (!IsModifierOrLock(key.scancode)) {
+        sink.OnKeystroke(BiosWord(key));
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace window

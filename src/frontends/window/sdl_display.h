@@ -1,0 +1,49 @@
+// The window itself, through SDL2: the only file pair that knows SDL. It
+// shows 720x400 frames scaled with sharp (nearest-neighbour) pixels into
+// the largest 4:3 (or, without aspect, 9:5) rectangle the window holds,
+// and turns the user's input into a few plain events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontends/vga/rasteriser.h"
+
+namespace window {
+
+struct DisplayOptions {
+  int scale = 1;
+  bool aspect = true;
+};
+
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  virtual void OnKeystroke(std::uint16_t key) = 0;  // BIOS word: scan code, character
+  virtual void OnCtrlBreak() = 0;
+  virtual void OnClose() = 0;
+};
+
+class SdlDisplay {
+ public:
+  // Null with the reason in `error` when there is no display to open.
+  static std::unique_ptr<SdlDisplay> Open(const DisplayOptions& options, std::string& error);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  void Show(const vga::Frame& frame);
+  // Handles input for up to `timeoutMs` (returns at the first event, or at
+  // once with 0); Alt+Enter and redrawing after exposure happen here.
+  void Pump(int timeoutMs, InputSink& sink);
+
+ private:
+  struct Sdl;
+  explicit SdlDisplay(std::unique_ptr<Sdl> sdl);
+  void Present();
+  void Handle(const void* event, InputSink& sink);
+  std::unique_ptr<Sdl> sdl_;
+};
+
+}  // namespace window

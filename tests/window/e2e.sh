@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# korvex-window end to end on a private X server (Xvfb, display number of
+# its own choosing, so parallel runs never meet), driven through the X
+# server by xdotool and captured by xwd.
+#   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
+# CASE: nodisplay, final, resize, key, break, pause, close. Exit 77 when a tool is missing.
+set -uo pipefail
+window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
+
+work=$(mktemp -d)
+xserver=
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "$case" = nodisplay ]; then
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$window" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ $rc -eq 1 ] || fail "exit $rc without a display, wanted 1"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "wanted one line on stderr: $(cat "$work/err")"
+  grep -q '^korvex-window: no display' "$work/err" || fail "stderr: $(cat "$work/err")"
+  [ -s "$work/out" ] && fail "wrote to stdout"
+  exit 0
+fi
+
+for tool in Xvfb xdotool xwd; do
+  command -v $tool >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xserver=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -1 "$work/display")
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+now_ms() { date +%s%3N; }
+
+# Starts the window; sets $app, $wid, $started_ms (just before the process
+# started, so before the intro's clock did) and $appeared_ms (within 20 ms
+# of the window opening, which comes just before the intro's clock starts).
+start_window() {
+  started_ms=$(now_ms)
+  "$window" "$@" 2>"$work/window.err" &
+  app=$!
+  wid=
+  for _ in $(seq 500); do
+    wid=$(xdotool search --onlyvisible --name '^korvex' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.02
+  done
+  appeared_ms=$(now_ms)
+  [ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.err")"
+  xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+}
+
+# Waits for the window's process; sets $rc and $ended_ms.
+wait_window() {
+  local limit_s=$1
+  for _ in $(seq $((limit_s * 20))); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$app" 2>/dev/null && fail "still running after ${limit_s} s"
+  wait "$app"
+  rc=$?
+  ended_ms=$(now_ms)
+  app=
+}
+
+start_x
+case $case in
+  final)
+    # A key early in the opening transition: one pass, then the credits.
+    "$record" --png "$work/expected.png" || fail "korvex-record --png failed"
+    start_window --scale 1 --no-aspect
+    sleep 0.3
+    xdotool key x
+    sleep 6
+    kill -0 "$app" 2>/dev/null || fail "the window did not keep the last screen"
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    # The cursor (column 1, row 12) may be in either phase of its blink:
+    # its scan lines 13 and 14 are left out.
+    "$frame_check" "$work/window.xwd" "$work/expected.png" 0,189,9,2 || fail "the window's last frame differs"
+    xdotool key y
+    wait_window 5
+    [ $rc -eq 0 ] || fail "exit $rc after the credits, wanted 0"
+    ;;
+  resize)
+    # Resized to twice its size, the picture is scaled with sharp pixels:
+    # the recorder's picture at --scale 2, pixel for pixel.
+    "$record" --scale 2 --png "$work/expected.png" || fail "korvex-record --scale 2 --png failed"
+    start_window --scale 1 --no-aspect
+    xdotool key x
+    xdotool windowmove --sync "$wid" 0 0 && xdotool windowsize --sync "$wid" 1440 800 || fail "cannot resize the window"
+    sleep 6
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    "$frame_check" "$work/window.xwd" "$work/expected.png" 0,378,18,4 || fail "the resized window's last frame differs"
+    xdotool key y
+    wait_window 5
+    ;;
+  key)
+    # A key during the opening transition ends the drips after the first
+    # pass: the intro exits 4.03 s after its clock started; a second pass
+    # would take it to 5.74 s.
+    start_window --exit-at-end
+    sleep 1
+    xdotool key space
+    wait_window 15
+    [ $rc -eq 0 ] || fail "exit $rc, wanted 0"
+    since_start=$((ended_ms - started_ms)) since_window=$((ended_ms - appeared_ms))
+    echo "ended ${since_start} ms after the start, ${since_window} ms after the window was found"
+    [ $since_start -ge 4030 ] || fail "ended $since_start ms after the start, before one pass could end"
+    [ $since_window -lt 5500 ] || fail "ended $since_window ms after the window opened: more than one pass"
+    ;;
+  break | pause)
+    # Ctrl+Break (or Ctrl+Pause, the same key on most keyboards) during the
+    # drips ends the intro at once with 255; the window keeps its last
+    # screen, and closing it then gives that status.
+    start_window
+    sleep 2
+    if [ "$case" = break ]; then xdotool key ctrl+Break; else xdotool key ctrl+Pause; fi
+    sleep 1
+    kill -0 "$app" 2>/dev/null || fail "the window did not keep the last screen"
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    wait_window 5
+    [ $rc -eq 255 ] || fail "exit $rc after Ctrl+Break, wanted 255"
+    ;;
+  close)
+    # Closing the window while the intro runs ends it at once, as a
+    # hang-up ends korvex-intro.
+    start_window
+    sleep 1.5
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    closed_ms=$(now_ms)
+    wait_window 5
+    [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
+    [ $((ended_ms - closed_ms)) -lt 1000 ] || fail "took $((ended_ms - closed_ms)) ms to close"
+    ;;
+  *)
+    fail "unknown case $case"
+    ;;
+esac
+exit 0
