@@ -20,13 +20,9 @@
 
 namespace {
 
+using recorder_test::Contents;
 using recorder_test::Listing;
 using recorder_test::Scratch;
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 mode_t TypeOf(const std::string& path) {
   struct stat status {};
@@ -147,14 +143,17 @@ TEST(OutputFile, BenchmarkLogKeepsAFifoAndReplacesARegularFileWhole) {
   terminal::BenchLog log;
   log.Wait(1, 2, 3);
   std::string error;
-  ASSERT_TRUE(log.Save(fifo, 4, error)) << error;
+  frontend::OutputFile toFifo, toDirectory, toFile;
+  ASSERT_TRUE(toFifo.Open(fifo, error)) << error;
+  ASSERT_TRUE(log.Save(toFifo, 4, error)) << error;
   const std::string read = reader.get();
   EXPECT_NE(read.find("\nwait 1 2 3\nend 4 "), std::string::npos) << read;
   EXPECT_EQ(TypeOf(fifo), static_cast<mode_t>(S_IFIFO));
 
   ASSERT_EQ(::mkdir((scratch / "dir").c_str(), 0755), 0);
-  EXPECT_FALSE(log.Save(scratch / "dir", 4, error));
-  ASSERT_TRUE(log.Save(scratch / "log", 4, error)) << error;
+  EXPECT_FALSE(toDirectory.Open(scratch / "dir", error));
+  ASSERT_TRUE(toFile.Open(scratch / "log", error)) << error;
+  ASSERT_TRUE(log.Save(toFile, 4, error)) << error;
   const std::string saved = Contents(scratch / "log");
   EXPECT_EQ(saved.substr(0, saved.find("\nend ")), read.substr(0, read.find("\nend ")));
   EXPECT_EQ(scratch.Names(), (std::set<std::string>{"dir", "fifo", "log"}));

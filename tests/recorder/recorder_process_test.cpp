@@ -21,13 +21,9 @@
 
 namespace {
 
+using recorder_test::Contents;
 using recorder_test::Listing;
 using recorder_test::Scratch;
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Starts the recorder with these arguments; its standard output and error
 // go to the files given, and every signal acts as by default.

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -22,6 +24,12 @@ inline std::set<std::string> Listing(const std::string& folder) {
   }
   if (d != nullptr) ::closedir(d);
   return names;
+}
+
+// A whole file's bytes (empty when it cannot be read).
+inline std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class Scratch {

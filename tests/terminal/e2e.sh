@@ -271,6 +271,12 @@ case "$CASE" in
     [ "$(cat "$WORK/err")" = "korvex-intro: --colours takes 16, 256 or 24bit, not '4096'" ] ||
       fail "bad option: stderr $(cat "$WORK/err")"
     [ -s "$WORK/out" ] && fail "bad option: stdout $(cat "$WORK/out")"
+    # So is a benchmark log that cannot be written.
+    mkdir "$WORK/logdir"
+    KORVEX_BENCH_LOG="$WORK/logdir" setsid -w "$INTRO" < /dev/null > "$WORK/out" 2> "$WORK/err"
+    rc=$?
+    [ "$rc" = 1 ] || fail "benchmark log in a directory: exit code $rc"
+    grep -q "logdir" "$WORK/err" || fail "benchmark log in a directory: stderr $(cat "$WORK/err")"
     ;;
   background)
     start_shell

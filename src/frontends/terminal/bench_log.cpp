@@ -27,9 +27,7 @@ void BenchLog::Write(std::int64_t startUs, std::int64_t writeUs, std::int64_t en
   entries_.push_back(Entry{'o', kind, startUs, writeUs, endUs, static_cast<std::int64_t>(bytes)});
 }
 
-bool BenchLog::Save(const std::string& path, std::int64_t wallUs, std::string& error) const {
-  frontend::OutputFile file;
-  if (!file.Open(path, error)) return false;
+bool BenchLog::Save(frontend::OutputFile& file, std::int64_t wallUs, std::string& error) const {
   file.Write(std::string(
       "# wait CALLED_US DEADLINE_US ENDED_US | write KIND START_US WRITE_US END_US BYTES | end WALL_US USER_US SYS_US\n"));
   char line[160];

@@ -1,11 +1,14 @@
 // An opt-in record of a run's pace and output (KORVEX_BENCH_LOG=FILE): every
 // wait with its deadline and the moment it ended, every write with its
-// length and duration. Kept in memory during the run, written at the end.
+// length and duration. Kept in memory during the run, written at the end to
+// a file opened before the run, so that a bad path costs no run.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "frontends/common/output_file.h"
 
 namespace terminal {
 
@@ -22,8 +25,8 @@ class BenchLog {
   void Wait(std::int64_t calledUs, std::int64_t deadlineUs, std::int64_t endedUs);
   // `startUs` before rendering, `writeUs` when the write began.
   void Write(std::int64_t startUs, std::int64_t writeUs, std::int64_t endUs, std::size_t bytes, WriteKind kind);
-  // Writes the log (temporary file renamed into place); false with reason.
-  bool Save(const std::string& path, std::int64_t wallUs, std::string& error) const;
+  // Writes the log to an opened output and commits it; false with reason.
+  bool Save(frontend::OutputFile& file, std::int64_t wallUs, std::string& error) const;
 
  private:
   struct Entry {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontends/common/output_file.h"
 #include "frontends/common/version.h"
 #include "frontends/terminal/bench_log.h"
 #include "frontends/terminal/options.h"
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // The benchmark log's path is checked before anything else is done.
+  const char* benchPath = std::getenv("KORVEX_BENCH_LOG");
+  const bool benchmarking = benchPath != nullptr && benchPath[0] != '\0';
+  frontend::OutputFile benchFile;
+  if (benchmarking && !benchFile.Open(benchPath, error)) return Fail(error);
+
   terminal::Tty tty;
   if (!tty.Open(error)) return Fail(error);
   const frontend::TerminalEnvironment environment{Environment("TERM"), Environment("COLORTERM"),
@@ -69,8 +76,6 @@ int main(int argc, char** argv) {
   }
   if (!tty.SaveSettings(error)) return Fail(error);
 
-  const char* benchPath = std::getenv("KORVEX_BENCH_LOG");
-  const bool benchmarking = benchPath != nullptr && benchPath[0] != '\0';
   model::RealClock realClock;
   terminal::BenchLog log;
   terminal::PacedClock clock(realClock, benchmarking ? &log : nullptr);
@@ -89,6 +94,6 @@ int main(int argc, char** argv) {
     if (!session.Enter()) return Fail("cannot set the terminal's mode");
     exitCode = machine.Run(RunIntro);
   }
-  if (benchmarking && !log.Save(benchPath, realClock.NowUs(), error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
+  if (benchmarking && !log.Save(benchFile, realClock.NowUs(), error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
   return exitCode;
 }
