@@ -43,6 +43,13 @@ start_x() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(head -1 "$work/display")
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  # Under a loaded machine the server may name its display before it takes
+  # clients: wait until it answers.
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 }
 
 now_ms() { date +%s%3N; }
