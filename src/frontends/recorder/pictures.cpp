@@ -14,12 +14,13 @@ bool DrawnAlike(const vga::ScreenState& a, std::int64_t aFrame, const vga::Scree
 
 }  // namespace
 
-Pictures::Pictures(const Options& options, bool png, bool gif) : scale_{options.scale, options.aspect} {
+Pictures::Pictures(const Options& options, bool png, frontend::ByteSink* gif) : scale_{options.scale, options.aspect} {
   if (png) pngAtUs_ = options.pngAtUs.value_or(model::VirtualClock::kNoMoment);
-  if (gif) {
+  if (gif != nullptr) {
     const int widthPx = vga::kFrameWidthPx * scale_.factor;
     const int heightPx = (scale_.aspect ? vga::kAspectHeightPx : vga::kFrameHeightPx) * scale_.factor;
-    gif_ = std::make_unique<vga::GifEncoder>(widthPx, heightPx, vga::GifOptions{options.loop});
+    gif_ = std::make_unique<vga::GifEncoder>(widthPx, heightPx, vga::GifOptions{options.loop},
+                                             [gif](const char* data, std::size_t size) { gif->Write(data, size); });
   }
 }
 
@@ -82,10 +83,10 @@ bool Pictures::Png(std::string& out, std::string& error) const {
   return vga::EncodePng(Picture(*pngMoment_), out, error);
 }
 
-bool Pictures::Gif(std::string& out, std::string& error) {
+bool Pictures::FinishGif(std::string& error) {
   if (pending_) gif_->AddFrame(Picture(*pending_), pendingCs_);
   pending_.reset();
-  return gif_->Finish(Picture(*last_), kGifLastFrameCs, out, error);
+  return gif_->Finish(Picture(*last_), kGifLastFrameCs, error);
 }
 
 }  // namespace recorder
