@@ -73,13 +73,13 @@ void Pictures::Ended(const model::Machine& machine, std::int64_t endUs) {
   }
 }
 
-vga::Image Pictures::Picture(const Moment& moment) const {
-  vga::Frame frame;
-  vga::Rasterise(moment.state, moment.frameNumber, frame);
-  return vga::ScaleFrame(frame, scale_);
+const vga::Image& Pictures::Picture(const Moment& moment) {
+  vga::Rasterise(moment.state, moment.frameNumber, frame_);
+  vga::ScaleFrame(frame_, scale_, picture_);
+  return picture_;
 }
 
-bool Pictures::Png(std::string& out, std::string& error) const {
+bool Pictures::Png(std::string& out, std::string& error) {
   return vga::EncodePng(Picture(*pngMoment_), out, error);
 }
 

@@ -33,7 +33,7 @@ class Pictures final : public RunWatcher {
 
   // After the run: the PNG's bytes, and the GIF's last frames written; false
   // with one line in `error`.
-  bool Png(std::string& out, std::string& error) const;
+  bool Png(std::string& out, std::string& error);
   bool FinishGif(std::string& error);
 
  private:
@@ -44,9 +44,15 @@ class Pictures final : public RunWatcher {
   std::int64_t Passed(std::int64_t us);
   std::int64_t NextMoment() const;
   void AddGifFrame(const vga::ScreenState& state, std::int64_t us);
-  vga::Image Picture(const Moment& moment) const;
+  // Drawn into picture_, which stays valid until the next call.
+  const vga::Image& Picture(const Moment& moment);
 
   vga::ScaleOptions scale_;
+  // Reused for every picture: a frame's worth of memory allocated and freed
+  // 50 times a virtual second made glibc give it back to the kernel and
+  // take it again each time.
+  vga::Frame frame_;
+  vga::Image picture_;
   const model::Machine* machine_ = nullptr;
   std::optional<std::int64_t> pngAtUs_;  // set when a PNG is wanted; kNoMoment: the exit
   std::optional<Moment> pngMoment_;
