@@ -185,14 +185,6 @@ TEST(RecorderProcess, TraceStreamsToAFifoWithFlatMemory) {
   EXPECT_LT(trace.rssKb, 32 * 1024) << "kilobytes resident after 64 MB of trace";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer keeps 256 MB of freed memory from reuse, and every GIF
-// frame frees pictures of 864 KB: 280 to 310 MB resident, measured.
-constexpr long kGifResidentLimitKb = 512 * 1024;
-#else
-constexpr long kGifResidentLimitKb = 32 * 1024;
-#endif
-
 // The GIF comes as the run goes, in the output file's 64 KB writes: kept in
 // memory until the end, nothing of an endless run would come.
 TEST(RecorderProcess, GifStreamsToAFifoWithFlatMemory) {
@@ -200,7 +192,7 @@ TEST(RecorderProcess, GifStreamsToAFifoWithFlatMemory) {
   StreamThroughAFifo("--gif", 192u << 10, gif);
   EXPECT_EQ(gif.first.rfind("GIF89a", 0), 0u);
   EXPECT_GT(gif.rssKb, 0);
-  EXPECT_LT(gif.rssKb, kGifResidentLimitKb) << "kilobytes resident after 192 KB of GIF";
+  EXPECT_LT(gif.rssKb, 32 * 1024) << "kilobytes resident after 192 KB of GIF";
 }
 
 TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
