@@ -1,5 +1,6 @@
 // korvex-record as a process: standard output, outputs checked before the
-// run, streaming with flat memory, and the signals that end a recording.
+// run, streaming the trace and the GIF with flat memory, and the signals
+// that end a recording.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -135,38 +136,63 @@ TEST(RecorderProcess, HelpAndVersion) {
 // A run that would take hours of this machine's time: --key-at at its limit.
 const std::vector<std::string> kEndless = {"--key-at", "1000000000"};
 
-TEST(RecorderProcess, TraceStreamsToAFifoWithFlatMemory) {
+struct Streamed {
+  std::string first;  // at least the first 100 bytes
+  long rssKb = -1;    // the recorder's resident memory after them all
+};
+
+// Runs the endless recording with `option` writing into a FIFO, reads
+// `readBytes` of it, then ends the recorder.
+void StreamThroughAFifo(const std::string& option, std::size_t readBytes, Streamed& streamed) {
   Scratch scratch;
-  const std::string fifo = scratch / "trace";
+  const std::string fifo = scratch / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   std::vector<std::string> arguments = kEndless;
-  arguments.insert(arguments.end(), {"--trace", fifo});
+  arguments.insert(arguments.end(), {option, fifo});
   const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
   const int fd = ::open(fifo.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
-  constexpr std::size_t kReadBytes = 64u << 20;
   std::size_t total = 0;
-  std::string first;
   char buffer[65536];
-  while (total < kReadBytes) {
+  while (total < readBytes) {
     pollfd ready{fd, POLLIN, 0};
-    ASSERT_EQ(::poll(&ready, 1, 10000), 1) << "the trace stopped coming after " << total << " bytes";
+    if (::poll(&ready, 1, 10000) != 1) {
+      ADD_FAILURE() << option << " stopped coming after " << total << " bytes";
+      break;
+    }
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    ASSERT_GT(got, 0);
-    if (first.size() < 100) first.append(buffer, static_cast<std::size_t>(got));
+    if (got <= 0) {
+      ADD_FAILURE() << option << " ended after " << total << " bytes";
+      break;
+    }
+    if (streamed.first.size() < 100) streamed.first.append(buffer, static_cast<std::size_t>(got));
     total += static_cast<std::size_t>(got);
   }
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  long rssKb = -1;
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) rssKb = std::stol(line.substr(6));
+    if (line.rfind("VmRSS:", 0) == 0) streamed.rssKb = std::stol(line.substr(6));
   }
   ::kill(pid, SIGTERM);
   ::close(fd);
   Wait(pid);
-  EXPECT_EQ(first.rfind("109.850 ", 0), 0u) << first.substr(0, 40);
-  EXPECT_GT(rssKb, 0);
-  EXPECT_LT(rssKb, 32 * 1024) << "kilobytes resident after 64 MB of trace";
+}
+
+TEST(RecorderProcess, TraceStreamsToAFifoWithFlatMemory) {
+  Streamed trace;
+  StreamThroughAFifo("--trace", 64u << 20, trace);
+  EXPECT_EQ(trace.first.rfind("109.850 ", 0), 0u) << trace.first.substr(0, 40);
+  EXPECT_GT(trace.rssKb, 0);
+  EXPECT_LT(trace.rssKb, 32 * 1024) << "kilobytes resident after 64 MB of trace";
+}
+
+// The GIF comes as the run goes, in the output file's 64 KB writes: kept in
+// memory until the end, nothing of an endless run would come.
+TEST(RecorderProcess, GifStreamsToAFifoWithFlatMemory) {
+  Streamed gif;
+  StreamThroughAFifo("--gif", 192u << 10, gif);
+  EXPECT_EQ(gif.first.rfind("GIF89a", 0), 0u);
+  EXPECT_GT(gif.rssKb, 0);
+  EXPECT_LT(gif.rssKb, 32 * 1024) << "kilobytes resident after 192 KB of GIF";
 }
 
 TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {

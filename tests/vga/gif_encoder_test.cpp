@@ -87,6 +87,26 @@ Decoded Decode(const std::string& bytes) {
   return result;
 }
 
+// An encoder whose sink collects what it streams; Finish gives that as the
+// file only once the encoder says the file is whole.
+class StreamedGif {
+ public:
+  StreamedGif(int widthPx, int heightPx, vga::GifOptions options)
+      : encoder_(widthPx, heightPx, options, [this](const char* data, std::size_t size) { streamed_.append(data, size); }) {}
+  bool AddFrame(const Image& image, int delayCs) { return encoder_.AddFrame(image, delayCs); }
+  bool Finish(const Image& image, int delayCs, std::string& out, std::string& error) {
+    if (!encoder_.Finish(image, delayCs, error)) return false;
+    out = streamed_;
+    return true;
+  }
+  std::size_t StreamedBytes() const { return streamed_.size(); }
+  const std::string& Streamed() const { return streamed_; }
+
+ private:
+  std::string streamed_;  // before the encoder, which writes the header at once
+  GifEncoder encoder_;
+};
+
 bool operator==(const GifEncoder::Rect& a, const GifEncoder::Rect& b) {
   return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
@@ -109,7 +129,7 @@ struct Fixture {
 
 TEST(VgaGif, MergesIdenticalFramesEncodesChangedRectanglesAndKeepsTheLastFrameApart) {
   const Fixture f;
-  GifEncoder gif(6, 4, {});
+  StreamedGif gif(6, 4, {});
   ASSERT_TRUE(gif.AddFrame(f.first, 2));
   ASSERT_TRUE(gif.AddFrame(f.first, 2));
   ASSERT_TRUE(gif.AddFrame(f.second, 2));
@@ -147,7 +167,7 @@ TEST(VgaGif, MergesIdenticalFramesEncodesChangedRectanglesAndKeepsTheLastFrameAp
 
 TEST(VgaGif, LoopsOnlyWhenAsked) {
   const Fixture f;
-  GifEncoder gif(6, 4, {.loop = true});
+  StreamedGif gif(6, 4, {.loop = true});
   ASSERT_TRUE(gif.AddFrame(f.first, 2));
   std::string bytes, error;
   ASSERT_TRUE(gif.Finish(f.second, 100, bytes, error)) << error;
@@ -165,7 +185,7 @@ TEST(VgaGif, ColoursStayExactBeyondSixteenAndMoreThan256InAFrameFail) {
   Image seventeen(20, 20);
   for (int i = 0; i < 400; ++i) seventeen.pixels[static_cast<std::size_t>(i)] = Rgb8{static_cast<std::uint8_t>(i % 17 * 15), 1, 2};
   {
-    GifEncoder gif(20, 20, {});
+    StreamedGif gif(20, 20, {});
     std::string bytes, error;
     ASSERT_TRUE(gif.Finish(seventeen, 100, bytes, error)) << error;
     const Decoded decoded = Decode(bytes);
@@ -173,7 +193,7 @@ TEST(VgaGif, ColoursStayExactBeyondSixteenAndMoreThan256InAFrameFail) {
     EXPECT_TRUE(decoded.frames[0].shown == seventeen);
   }
   {
-    GifEncoder gif(20, 20, {});
+    StreamedGif gif(20, 20, {});
     EXPECT_TRUE(gif.AddFrame(seventeen, 2));
     EXPECT_FALSE(gif.AddFrame(many, 2) && gif.AddFrame(seventeen, 2));  // `many` is written when the next comes
     std::string bytes = "untouched", error;
@@ -200,7 +220,7 @@ TEST(VgaGif, AFrameWhose256ChangedColoursFillTheTableSpellsOutItsUnchangedPixels
       }
     }
   }
-  GifEncoder gif(17, 16, {});
+  StreamedGif gif(17, 16, {});
   ASSERT_TRUE(gif.AddFrame(before, 2));
   std::string bytes, error;
   ASSERT_TRUE(gif.Finish(after, 100, bytes, error)) << error;
@@ -212,7 +232,7 @@ TEST(VgaGif, AFrameWhose256ChangedColoursFillTheTableSpellsOutItsUnchangedPixels
 
 TEST(VgaGif, ADelayBeyondSixteenBitsGoesOnInUnchangedFrames) {
   const Fixture f;
-  GifEncoder gif(6, 4, {});
+  StreamedGif gif(6, 4, {});
   ASSERT_TRUE(gif.AddFrame(f.first, 70'000));
   std::string bytes, error;
   ASSERT_TRUE(gif.Finish(f.second, 100, bytes, error)) << error;
@@ -223,6 +243,76 @@ TEST(VgaGif, ADelayBeyondSixteenBitsGoesOnInUnchangedFrames) {
   EXPECT_TRUE(decoded.frames[1].shown == f.first);
   EXPECT_EQ(decoded.frames[2].delayCs, 100);
   EXPECT_TRUE(decoded.frames[2].shown == f.second);
+}
+
+// Where each image of a GIF89a stream ends: after the image descriptor, its
+// local colour table and the zero-length block that closes its data.
+std::vector<std::size_t> ImageEnds(const std::string& bytes) {
+  const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes.at(i)); };
+  std::size_t at = 6 + 7;  // signature and version, logical screen descriptor
+  if ((byte(10) & 0x80) != 0) at += std::size_t{3} << ((byte(10) & 7) + 1);
+  const auto skipSubBlocks = [&] {
+    while (byte(at) != 0) at += 1u + byte(at);
+    ++at;
+  };
+  std::vector<std::size_t> ends;
+  while (byte(at) != 0x3B) {
+    if (byte(at) == 0x21) {  // extension: introducer, label, data blocks
+      at += 2;
+      skipSubBlocks();
+    } else if (byte(at) == 0x2C) {
+      const std::uint8_t flags = byte(at + 9);
+      at += 10;
+      if ((flags & 0x80) != 0) at += std::size_t{3} << ((flags & 7) + 1);
+      ++at;  // LZW minimum code size
+      skipSubBlocks();
+      ends.push_back(at);
+    } else {
+      ADD_FAILURE() << "no block starts at byte " << at;
+      break;
+    }
+  }
+  return ends;
+}
+
+TEST(VgaGif, ALongRunHoldsNoFrameBackOnceTheNextComes) {
+  // Ten minutes at 50 frames a second, every frame another pixel: the
+  // encoder keeps only the frame whose delay is still open.
+  constexpr int kFrames = 30'000;
+  Image image(16, 8);
+  StreamedGif gif(16, 8, {});
+  std::vector<std::size_t> streamedAfter;  // what the sink had after each AddFrame
+  for (int k = 0; k < kFrames; ++k) {
+    image.pixels[static_cast<std::size_t>(k % 128)] = (k / 128) % 2 == 0 ? kRed : kBlue;
+    ASSERT_TRUE(gif.AddFrame(image, 2));
+    streamedAfter.push_back(gif.StreamedBytes());
+  }
+  std::string bytes, error;
+  ASSERT_TRUE(gif.Finish(image, 100, bytes, error)) << error;
+  const std::vector<std::size_t> ends = ImageEnds(bytes);
+  ASSERT_EQ(ends.size(), static_cast<std::size_t>(kFrames) + 1) << "each frame, then the last on its own";
+  EXPECT_GT(bytes.size(), 500'000u);
+  for (int k = 1; k < kFrames; ++k) {
+    ASSERT_GE(streamedAfter[static_cast<std::size_t>(k)], ends[static_cast<std::size_t>(k - 1)])
+        << "frame " << k - 1 << " still held when frame " << k << " came";
+  }
+  EXPECT_TRUE(Decode(bytes).frames.back().shown == image);
+}
+
+TEST(VgaGif, AnAnimationDroppedBeforeItsEndGetsNothingMore) {
+  // Its receiver (a FIFO's reader) sees where it stopped, with no trailer
+  // that would make the part look like a whole file.
+  const Fixture f;
+  std::string streamed;
+  std::size_t beforeDropped = 0;
+  {
+    GifEncoder gif(6, 4, {}, [&streamed](const char* data, std::size_t size) { streamed.append(data, size); });
+    ASSERT_TRUE(gif.AddFrame(f.first, 2));
+    ASSERT_TRUE(gif.AddFrame(f.second, 2));
+    beforeDropped = streamed.size();
+  }
+  EXPECT_EQ(streamed.size(), beforeDropped);
+  EXPECT_EQ(ImageEnds(streamed + ";").size(), 1u) << "the first frame, whole";
 }
 
 }  // namespace

@@ -69,4 +69,22 @@ TEST(VgaScale, AspectStretchesFourHundredRowsToFiveHundredFortyByRepeatingRows) 
   EXPECT_EQ(twice.At(3, 3), frame.At(1, 1));  // 3 * 400 / 1080 = 1.11
 }
 
+TEST(VgaScale, AnImageScaledIntoAgainHoldsOnlyTheNewPictureAtItsSize) {
+  const Frame frame = PositionFrame();
+  Frame dark;
+  vga::Image image;
+  vga::ScaleFrame(dark, {3, true}, image);  // larger, and other pixels
+  for (int factor : {1, 2}) {
+    vga::ScaleFrame(frame, {factor, false}, image);
+    ASSERT_EQ(image.widthPx, 720 * factor);
+    ASSERT_EQ(image.heightPx, 400 * factor);
+    ASSERT_EQ(image.pixels.size(), 720u * 400u * static_cast<unsigned>(factor * factor));
+    for (int y = 0; y < image.heightPx; ++y) {
+      for (int x = 0; x < image.widthPx; ++x) {
+        ASSERT_EQ(image.At(x, y), frame.At(x / factor, y / factor)) << factor << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -73,20 +73,17 @@ int main(int argc, char** argv) {
   if (cast.file.IsOpen()) sinks.cast = &cast.file;
   std::optional<recorder::Pictures> pictures;
   if (png.file.IsOpen() || gif.file.IsOpen()) {
-    pictures.emplace(*options, png.file.IsOpen(), gif.file.IsOpen());
+    pictures.emplace(*options, png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
     sinks.watchers.push_back(&*pictures);
   }
   const recorder::RunEnd end = recorder::RecordRun(*options, sinks);
   if (bin.file.IsOpen()) bin.file.Write(end.bin);
-  std::string bytes;
   if (png.file.IsOpen()) {
+    std::string bytes;
     if (!pictures->Png(bytes, error)) return Fail("cannot make the PNG: " + error);
     png.file.Write(bytes);
   }
-  if (gif.file.IsOpen()) {
-    if (!pictures->Gif(bytes, error)) return Fail("cannot make the GIF: " + error);
-    gif.file.Write(bytes);
-  }
+  if (gif.file.IsOpen() && !pictures->FinishGif(error)) return Fail("cannot make the GIF: " + error);
 
   for (Output& output : outputs) {
     if (output.file.IsOpen() && !output.file.Commit(error)) return Fail(error);

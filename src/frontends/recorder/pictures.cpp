@@ -14,12 +14,13 @@ bool DrawnAlike(const vga::ScreenState& a, std::int64_t aFrame, const vga::Scree
 
 }  // namespace
 
-Pictures::Pictures(const Options& options, bool png, bool gif) : scale_{options.scale, options.aspect} {
+Pictures::Pictures(const Options& options, bool png, frontend::ByteSink* gif) : scale_{options.scale, options.aspect} {
   if (png) pngAtUs_ = options.pngAtUs.value_or(model::VirtualClock::kNoMoment);
-  if (gif) {
+  if (gif != nullptr) {
     const int widthPx = vga::kFrameWidthPx * scale_.factor;
     const int heightPx = (scale_.aspect ? vga::kAspectHeightPx : vga::kFrameHeightPx) * scale_.factor;
-    gif_ = std::make_unique<vga::GifEncoder>(widthPx, heightPx, vga::GifOptions{options.loop});
+    gif_ = std::make_unique<vga::GifEncoder>(widthPx, heightPx, vga::GifOptions{options.loop},
+                                             [gif](const char* data, std::size_t size) { gif->Write(data, size); });
   }
 }
 
@@ -72,20 +73,20 @@ void Pictures::Ended(const model::Machine& machine, std::int64_t endUs) {
   }
 }
 
-vga::Image Pictures::Picture(const Moment& moment) const {
-  vga::Frame frame;
-  vga::Rasterise(moment.state, moment.frameNumber, frame);
-  return vga::ScaleFrame(frame, scale_);
+const vga::Image& Pictures::Picture(const Moment& moment) {
+  vga::Rasterise(moment.state, moment.frameNumber, frame_);
+  vga::ScaleFrame(frame_, scale_, picture_);
+  return picture_;
 }
 
-bool Pictures::Png(std::string& out, std::string& error) const {
+bool Pictures::Png(std::string& out, std::string& error) {
   return vga::EncodePng(Picture(*pngMoment_), out, error);
 }
 
-bool Pictures::Gif(std::string& out, std::string& error) {
+bool Pictures::FinishGif(std::string& error) {
   if (pending_) gif_->AddFrame(Picture(*pending_), pendingCs_);
   pending_.reset();
-  return gif_->Finish(Picture(*last_), kGifLastFrameCs, out, error);
+  return gif_->Finish(Picture(*last_), kGifLastFrameCs, error);
 }
 
 }  // namespace recorder

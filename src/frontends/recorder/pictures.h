@@ -1,6 +1,6 @@
 // The VGA's pictures of a run: a PNG of one moment (the exit, or a given
 // time) and an animated GIF of the whole run, a frame every 20 ms of
-// virtual time.
+// virtual time, written to its file as the run goes.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "frontends/common/output_file.h"
 #include "frontends/recorder/record_run.h"
 #include "frontends/vga/gif_encoder.h"
 #include "frontends/vga/image.h"
@@ -22,16 +23,18 @@ constexpr int kGifLastFrameCs = 100;           // the final screen, for viewers 
 
 class Pictures final : public RunWatcher {
  public:
-  // Which pictures: a PNG when `png`, a GIF when `gif`.
-  Pictures(const Options& options, bool png, bool gif);
+  // Which pictures: a PNG when `png`, a GIF into `gif` when it is not null
+  // (it must outlive these pictures).
+  Pictures(const Options& options, bool png, frontend::ByteSink* gif);
   ~Pictures() override;
 
   void Started(const model::Machine& machine, model::VirtualClock& clock) override;
   void Ended(const model::Machine& machine, std::int64_t endUs) override;
 
-  // After the run: the files' bytes; false with one line in `error`.
-  bool Png(std::string& out, std::string& error) const;
-  bool Gif(std::string& out, std::string& error);
+  // After the run: the PNG's bytes, and the GIF's last frames written; false
+  // with one line in `error`.
+  bool Png(std::string& out, std::string& error);
+  bool FinishGif(std::string& error);
 
  private:
   struct Moment {
@@ -41,9 +44,15 @@ class Pictures final : public RunWatcher {
   std::int64_t Passed(std::int64_t us);
   std::int64_t NextMoment() const;
   void AddGifFrame(const vga::ScreenState& state, std::int64_t us);
-  vga::Image Picture(const Moment& moment) const;
+  // Drawn into picture_, which stays valid until the next call.
+  const vga::Image& Picture(const Moment& moment);
 
   vga::ScaleOptions scale_;
+  // Reused for every picture: a frame's worth of memory allocated and freed
+  // 50 times a virtual second made glibc give it back to the kernel and
+  // take it again each time.
+  vga::Frame frame_;
+  vga::Image picture_;
   const model::Machine* machine_ = nullptr;
   std::optional<std::int64_t> pngAtUs_;  // set when a PNG is wanted; kNoMoment: the exit
   std::optional<Moment> pngMoment_;

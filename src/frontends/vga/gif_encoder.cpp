@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace vga {
@@ -16,8 +17,8 @@ constexpr int kMaxDelayCs = 0xFFFF;
 
 using Rect = GifEncoder::Rect;
 
-int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+int PassOn(GifFileType* gif, const GifByteType* data, int length) {
+  (*static_cast<GifSink*>(gif->UserData))(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
   return length;
 }
 
@@ -53,10 +54,14 @@ struct GifEncoder::Writer {
   }
 };
 
-GifEncoder::GifEncoder(int widthPx, int heightPx, GifOptions options)
-    : widthPx_(widthPx), heightPx_(heightPx), writer_(std::make_unique<Writer>()), shown_(widthPx, heightPx) {
+GifEncoder::GifEncoder(int widthPx, int heightPx, GifOptions options, GifSink sink)
+    : widthPx_(widthPx),
+      heightPx_(heightPx),
+      writer_(std::make_unique<Writer>()),
+      shown_(widthPx, heightPx),
+      sink_(std::move(sink)) {
   int code = 0;
-  writer_->gif = EGifOpen(&bytes_, AppendBytes, &code);
+  writer_->gif = EGifOpen(&sink_, PassOn, &code);
   if (writer_->gif == nullptr) {
     error_ = std::string("GIF: ") + GifErrorString(code);
     return;
@@ -79,8 +84,12 @@ GifEncoder::GifEncoder(int widthPx, int heightPx, GifOptions options)
   }
 }
 
-// The writer goes first: closing it still appends to bytes_.
-GifEncoder::~GifEncoder() { writer_.reset(); }
+// An animation dropped before Finish gets no trailer, which would make the
+// part its sink has look like a whole file.
+GifEncoder::~GifEncoder() {
+  sink_ = [](const char*, std::size_t) {};
+  writer_.reset();
+}
 
 bool GifEncoder::AddFrame(const Image& image, int delayCs) {
   if (!error_.empty()) return false;
@@ -187,7 +196,7 @@ bool GifEncoder::Flush() {
   return true;
 }
 
-bool GifEncoder::Finish(const Image& image, int delayCs, std::string& out, std::string& error) {
+bool GifEncoder::Finish(const Image& image, int delayCs, std::string& error) {
   if (error_.empty() && havePending_) Flush();
   if (error_.empty() && (image.widthPx != widthPx_ || image.heightPx != heightPx_)) error_ = "GIF: a frame of another size";
   if (error_.empty()) {
@@ -206,7 +215,6 @@ bool GifEncoder::Finish(const Image& image, int delayCs, std::string& out, std::
     error = error_;
     return false;
   }
-  out = std::move(bytes_);
   return true;
 }
 

@@ -5,9 +5,17 @@
 namespace vga {
 
 Image ScaleFrame(const Frame& frame, ScaleOptions options) {
+  Image image;
+  ScaleFrame(frame, options, image);
+  return image;
+}
+
+void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image) {
   const int factor = std::clamp(options.factor, 1, kMaxScale);
   const int height = (options.aspect ? kAspectHeightPx : kFrameHeightPx) * factor;
-  Image image(kFrameWidthPx * factor, height);
+  image.widthPx = kFrameWidthPx * factor;
+  image.heightPx = height;
+  image.pixels.resize(static_cast<std::size_t>(image.widthPx) * height);
   for (int y = 0; y < height; ++y) {
     const int sourceY = static_cast<int>(static_cast<long>(y) * kFrameHeightPx / height);
     Rgb8* out = &image.At(0, y);
@@ -18,7 +26,6 @@ Image ScaleFrame(const Frame& frame, ScaleOptions options) {
     const Rgb8* in = &frame.At(0, sourceY);
     for (int x = 0; x < kFrameWidthPx; ++x) out = std::fill_n(out, factor, in[x]);
   }
-  return image;
 }
 
 }  // namespace vga

@@ -33,5 +33,8 @@ struct ScaleOptions {
 // `options.factor` must be 1 to kMaxScale. Output row y shows frame row
 // y * 400 / (540 * factor) with `aspect`, y / factor without.
 Image ScaleFrame(const Frame& frame, ScaleOptions options);
+// The same into `image`, keeping its storage: for a picture every frame
+// without a large allocation each time.
+void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image);
 
 }  // namespace vga
