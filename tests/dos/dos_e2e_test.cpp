@@ -33,6 +33,15 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 
 double RunMs(const MachineDump& before, const MachineDump& after) { return (after.ticks - before.ticks) * kTickMs; }
 
+// A run that starts the intro and ends after one pass lasts its waits' sum,
+// about 4.03 s, give or take a tick and DOSBox's drawing.
+void ExpectOnePassRun(const MachineDump& before, const MachineDump& after, double longestMs = 4400) {
+  const double runMs = RunMs(before, after);
+  EXPECT_GE(runMs, 4000);
+  EXPECT_LE(runMs, longestMs);
+  std::cout << "run: " << after.ticks - before.ticks << " ticks, " << runMs << " ms\n";
+}
+
 // The row and column of the first cell holding "^C", or -1.
 int FindCaretC(const std::vector<std::uint8_t>& video) {
   for (int cell = 0; cell + 1 < 2000; ++cell) {
@@ -109,10 +118,7 @@ TEST_F(DosBoxTest, KeyWaitingRunsToTheCreditsAndLeavesTheMachineAsItFoundIt) {
   EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
   EXPECT_EQ(after.vector1B, before.vector1B);
   EXPECT_EQ(after.vector23, before.vector23);
-  const double runMs = RunMs(before, after);
-  EXPECT_GE(runMs, 4000);
-  EXPECT_LE(runMs, 4400);
-  std::cout << "run: " << after.ticks - before.ticks << " ticks, " << runMs << " ms\n";
+  ExpectOnePassRun(before, after);
 }
 
 // 2. Ctrl-Break during the first pass, a key waiting so that emptying the
@@ -224,9 +230,7 @@ TEST_F(DosBoxTest, CgaRunsWithoutTheFontServiceToTheSameScreen) {
   EXPECT_EQ(after.cursorRow, 11);
   EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
   EXPECT_EQ(after.vector1B, before.vector1B);
-  const double runMs = RunMs(before, after);
-  EXPECT_GE(runMs, 4000);
-  EXPECT_LE(runMs, 4600);
+  ExpectOnePassRun(before, after, 4600);
 }
 
 // DOS raises Ctrl-C (interrupt 0x23) on entry to the call that puts vector
@@ -259,10 +263,7 @@ TEST_F(DosBoxTest, FastProcessorKeepsThePace) {
 
   EXPECT_EQ(KeptExitCode(outcome), 0);
   EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --bin";
-  const double runMs = RunMs(before, after);
-  EXPECT_GE(runMs, 4000);
-  EXPECT_LE(runMs, 4400);
-  std::cout << "run: " << after.ticks - before.ticks << " ticks, " << runMs << " ms\n";
+  ExpectOnePassRun(before, after);
 }
 
 // The timeline: a record taken from the timer interrupt during the fill
