@@ -9,8 +9,8 @@ import { fail, main, sleep, waitForExit, withPage } from './harness.mjs';
 const kIdealRunMs = 2 * 54.925 + 512 + 1196 + 1704 + 512;
 const kHiddenMs = 4000;
 const kToleranceMs = kIdealRunMs * 0.03;
-// What this process measures on top of the page's run: loading, tab
-// switches, polling for the end.
+// How far this process's view of the run may stray from the page's: loading,
+// tab switches, polling for the end.
 const kMeasuringSlackMs = 300;
 
 async function visibility(page) {
@@ -37,7 +37,9 @@ await main(() => withPage(async (page, { browser }) => {
   if (!(Math.abs(runMs - kIdealRunMs) <= kToleranceMs)) {
     fail(`data-run-ms is ${hooks.runMs}; one pass takes ${kIdealRunMs} ms`);
   }
-  if (!(runMs <= shownMs && shownMs - runMs < kMeasuringSlackMs)) {
+  // This process sees the page hidden from a little after it was to a little
+  // after it was shown again, so on a loaded machine either side may lead.
+  if (!(Math.abs(shownMs - runMs) < kMeasuringSlackMs)) {
     fail(`data-run-ms ${hooks.runMs} is not the ${shownMs.toFixed(0)} ms the page was shown`);
   }
 }, { throttling: true }));
