@@ -34,7 +34,7 @@ for tool in Xvfb xdotool xwd; do
 done
 
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xserver=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -44,7 +44,9 @@ start_x() {
   export DISPLAY=:$(head -1 "$work/display")
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
   # Under a loaded machine the server may name its display before it takes
-  # clients: wait until it answers.
+  # clients: wait until it answers. (-noreset: without it the server starts
+  # afresh whenever its last client leaves, and refuses the next one
+  # meanwhile.)
   for _ in $(seq 100); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
     sleep 0.05
