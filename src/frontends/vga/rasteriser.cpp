@@ -41,8 +41,7 @@ bool BlinkingForegroundShown(std::int64_t frameNumber) { return Mod(frameNumber,
 bool CursorPhaseOn(std::int64_t frameNumber) { return Mod(frameNumber, kCursorPeriodFrames) < kCursorPeriodFrames / 2; }
 
 Rgb8 TextColour(const ScreenState& state, int colour) {
-  const model::Rgb6 entry = state.dac[model::kTextColourDacIndex[static_cast<std::size_t>(colour & 0x0F)]];
-  return Rgb8{model::ExpandComponent(entry.red), model::ExpandComponent(entry.green), model::ExpandComponent(entry.blue)};
+  return frontend::ToRgb8(state.dac[model::kTextColourDacIndex[static_cast<std::size_t>(colour & 0x0F)]]);
 }
 
 ScreenState CaptureState(const model::Machine& machine) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/common/cell_colours.h"
 #include "pc/model/machine.h"
 #include "pc/model/vga_dac.h"
 
@@ -34,12 +35,8 @@ bool BlinkingForegroundShown(std::int64_t frameNumber);
 // The cursor is on in frames 0-7 of every 16 and off in 8-15.
 bool CursorPhaseOn(std::int64_t frameNumber);
 
-struct Rgb8 {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Rgb8&, const Rgb8&) = default;
-};
+// The same 8-bit colour the terminal's renderer works in.
+using Rgb8 = frontend::Rgb8;
 
 // Everything the VGA reads to draw one frame.
 struct ScreenState {
