@@ -1,18 +1,17 @@
 // The recorder's PNG and GIF, read back with libpng's and giflib's own
 // decoders: the VGA's frame timing, the cursor's scan lines, the GIF's
 // frames every 20 ms of virtual time ending on the final screen.
-#include <gif_lib.h>
 #include <png.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "frontends/vga/image.h"
 #include "recorder/scratch_folder.h"
+#include "support/gif_decoder.h"
 
 namespace {
 
@@ -43,49 +42,23 @@ struct Gif {
   Image last;
 };
 
-// Lays each frame over the ones before, as a viewer does, keeping the
-// pictures of the times asked for (centiseconds from the start).
+// The pictures a viewer shows at the times asked for (centiseconds from the
+// start), each frame laid over the ones before.
 Gif ReadGif(const std::string& path, const std::vector<int>& timesCs) {
-  int code = 0;
-  GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+  const gif_test::Decoded decoded = gif_test::DecodeFile(path);
   Gif gif;
-  EXPECT_NE(file, nullptr) << path;
-  if (file == nullptr) return gif;
-  EXPECT_EQ(DGifSlurp(file), GIF_OK);
-  gif.widthPx = file->SWidth;
-  gif.heightPx = file->SHeight;
-  Image canvas(file->SWidth, file->SHeight);
+  gif.widthPx = decoded.widthPx;
+  gif.heightPx = decoded.heightPx;
+  gif.loops = decoded.loops;
   int startCs = 0;
-  for (int i = 0; i < file->ImageCount; ++i) {
-    const SavedImage& saved = file->SavedImages[i];
-    for (int e = 0; e < saved.ExtensionBlockCount; ++e) {
-      const ExtensionBlock& block = saved.ExtensionBlocks[e];
-      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-          std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
-        gif.loops = true;
-      }
-    }
-    GraphicsControlBlock control{};
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(file, i, &control);
-    const GifImageDesc& desc = saved.ImageDesc;
-    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : file->SColorMap;
-    for (int y = 0; y < desc.Height; ++y) {
-      for (int x = 0; x < desc.Width; ++x) {
-        const int index = saved.RasterBits[y * desc.Width + x];
-        if (index == control.TransparentColor) continue;
-        const GifColorType c = map->Colors[index];
-        canvas.At(desc.Left + x, desc.Top + y) = Rgb8{c.Red, c.Green, c.Blue};
-      }
-    }
+  for (const gif_test::DecodedFrame& frame : decoded.frames) {
     for (int t : timesCs) {
-      if (t >= startCs && t < startCs + control.DelayTime) gif.shownAtCs[t] = canvas;
+      if (t >= startCs && t < startCs + frame.delayCs) gif.shownAtCs[t] = frame.shown;
     }
-    gif.delaysCs.push_back(control.DelayTime);
-    startCs += control.DelayTime;
+    gif.delaysCs.push_back(frame.delayCs);
+    startCs += frame.delayCs;
+    gif.last = frame.shown;
   }
-  gif.last = canvas;
-  DGifCloseFile(file, &code);
   return gif;
 }
 

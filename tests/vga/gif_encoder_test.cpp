@@ -1,91 +1,20 @@
 #include "frontends/vga/gif_encoder.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/gif_decoder.h"
+
 namespace {
 
+using gif_test::Decode;
+using gif_test::Decoded;
+using gif_test::DecodedFrame;
 using vga::GifEncoder;
 using vga::Image;
 using vga::Rgb8;
-
-struct Source {
-  const std::string* bytes;
-  std::size_t at = 0;
-};
-
-int ReadBytes(GifFileType* gif, GifByteType* out, int length) {
-  auto* source = static_cast<Source*>(gif->UserData);
-  const std::size_t n = std::min(static_cast<std::size_t>(length), source->bytes->size() - source->at);
-  std::memcpy(out, source->bytes->data() + source->at, n);
-  source->at += n;
-  return static_cast<int>(n);
-}
-
-struct DecodedFrame {
-  GifEncoder::Rect rect;
-  int delayCs = -1;
-  int disposal = -1;
-  Image shown;  // the picture after this frame, composed as a viewer does
-};
-
-struct Decoded {
-  int widthPx = 0, heightPx = 0;
-  bool loops = false;
-  std::vector<DecodedFrame> frames;
-};
-
-// giflib's own decoder, then every frame laid over the ones before.
-Decoded Decode(const std::string& bytes) {
-  Source source{&bytes};
-  int code = 0;
-  GifFileType* gif = DGifOpen(&source, ReadBytes, &code);
-  Decoded result;
-  EXPECT_NE(gif, nullptr);
-  if (gif == nullptr) return result;
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
-  result.widthPx = gif->SWidth;
-  result.heightPx = gif->SHeight;
-  Image canvas(gif->SWidth, gif->SHeight);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& saved = gif->SavedImages[i];
-    for (int e = 0; e < saved.ExtensionBlockCount; ++e) {
-      const ExtensionBlock& block = saved.ExtensionBlocks[e];
-      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-          std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
-        result.loops = e + 1 < saved.ExtensionBlockCount && saved.ExtensionBlocks[e + 1].ByteCount == 3 &&
-                       saved.ExtensionBlocks[e + 1].Bytes[1] == 0 && saved.ExtensionBlocks[e + 1].Bytes[2] == 0;
-      }
-    }
-    DecodedFrame frame;
-    const GifImageDesc& desc = saved.ImageDesc;
-    frame.rect = {desc.Left, desc.Top, desc.Width, desc.Height};
-    GraphicsControlBlock control{};
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
-      frame.delayCs = control.DelayTime;
-      frame.disposal = control.DisposalMode;
-    }
-    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
-    EXPECT_NE(map, nullptr);
-    for (int y = 0; y < desc.Height; ++y) {
-      for (int x = 0; x < desc.Width; ++x) {
-        const int index = saved.RasterBits[y * desc.Width + x];
-        if (index == control.TransparentColor) continue;  // the pixel shown before stays
-        const GifColorType c = map->Colors[index];
-        canvas.At(desc.Left + x, desc.Top + y) = Rgb8{c.Red, c.Green, c.Blue};
-      }
-    }
-    frame.shown = canvas;
-    result.frames.push_back(frame);
-  }
-  DGifCloseFile(gif, &code);
-  return result;
-}
 
 // An encoder whose sink collects what it streams; Finish gives that as the
 // file only once the encoder says the file is whole.
