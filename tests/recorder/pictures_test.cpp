@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "frontends/vga/image.h"
-#include "recorder/scratch_folder.h"
+#include "vga/image.h"
+#include "support/scratch_folder.h"
 #include "support/gif_decoder.h"
 
 namespace {
 
-using recorder_test::Scratch;
+using test::Scratch;
 using vga::Image;
 using vga::Rgb8;
 

@@ -18,13 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "recorder/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-using recorder_test::Contents;
-using recorder_test::Listing;
-using recorder_test::Scratch;
+using test::Contents;
+using test::Listing;
+using test::Scratch;
 
 // Starts the recorder with these arguments; its standard output and error
 // go to the files given, and every signal acts as by default.

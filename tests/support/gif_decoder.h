@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/vga/gif_encoder.h"
-#include "frontends/vga/image.h"
+#include "vga/gif_encoder.h"
+#include "vga/image.h"
 
 namespace gif_test {
 

@@ -27,7 +27,7 @@ Parsed Parse(std::vector<std::string> words) {
 }
 
 TEST(CommandLine, OptionsValuesAndErrors) {
-  using frontend::ColourMode;
+  using text_render::ColourMode;
   struct Row {
     std::vector<std::string> words;
     CommandLine outcome;

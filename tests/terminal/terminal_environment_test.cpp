@@ -7,8 +7,64 @@
 
 namespace {
 
-using frontend::ColourMode;
+using text_render::ColourMode;
 using terminal::TerminfoEntry;
+
+TEST(DetectColourMode, FromTheEnvironment) {
+  struct Row {
+    const char* term;
+    const char* colorTerm;
+    ColourMode expected;
+  } rows[] = {
+      {"xterm-256color", "truecolor", ColourMode::kTrueColour},
+      {"xterm-256color", "24bit", ColourMode::kTrueColour},
+      {"tmux-256color", "truecolor", ColourMode::kTrueColour},
+      {"xterm-kitty", "truecolor", ColourMode::kTrueColour},
+      {"xterm-direct", "", ColourMode::kTrueColour},
+      {"xterm-256color", "", ColourMode::kPalette256},
+      {"screen-256color", "", ColourMode::kPalette256},
+      {"xterm-256color", "yes", ColourMode::kPalette256},
+      {"xterm", "", ColourMode::kPalette256},
+      {"", "", ColourMode::kPalette256},
+      {"linux", "", ColourMode::kStandard16},
+      {"linux", "truecolor", ColourMode::kStandard16},  // inherited, but the console cannot
+      {"linux-16color", "", ColourMode::kStandard16},
+      {"xterm-16color", "", ColourMode::kStandard16},
+      {"xterm-color", "", ColourMode::kStandard16},
+      {"ansi", "", ColourMode::kStandard16},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(terminal::DetectColourMode(row.term, row.colorTerm), row.expected)
+        << "TERM=" << row.term << " COLORTERM=" << row.colorTerm;
+  }
+}
+
+
+TEST(RenderOptionsForTerminal, RepAndBoldFromTheEnvironment) {
+  struct Row {
+    const char* term;
+    const char* colorTerm;
+    const char* vte;
+    const char* xterm;
+    bool repeat;
+    bool brightByBold;
+  } rows[] = {
+      {"tmux-256color", "truecolor", "", "", true, false},
+      {"xterm-256color", "truecolor", "", "390", true, false},    // xterm itself
+      {"xterm-256color", "truecolor", "7600", "", true, false},   // a VTE terminal with REP
+      {"xterm-256color", "truecolor", "5000", "", false, false},  // a VTE from before REP
+      {"xterm-256color", "", "", "", false, false},               // someone calling themselves xterm
+      {"screen-256color", "", "", "", false, false},
+      {"linux", "truecolor", "", "", false, true},
+      {"", "", "", "", false, false},
+  };
+  for (const Row& row : rows) {
+    const text_render::RenderOptions options = terminal::RenderOptionsForTerminal(terminal::TerminalEnvironment{row.term, row.colorTerm, row.vte, row.xterm});
+    EXPECT_EQ(options.repeat, row.repeat) << row.term << " " << row.vte << " " << row.xterm;
+    EXPECT_EQ(options.brightByBold, row.brightByBold) << row.term;
+  }
+}
+
 
 TEST(ParseBoundedNumber, DigitsOnlyAndNoOverflow) {
   struct Row {
@@ -82,7 +138,7 @@ TEST(ChooseRendering, NamesFirstThenTerminfoThenTheDefault) {
   };
   for (const Row& row : rows) {
     const terminal::TerminalChoice choice =
-        terminal::ChooseRendering(frontend::TerminalEnvironment{row.term, row.colorTerm, "", ""}, row.forced, FakeTerminfo);
+        terminal::ChooseRendering(terminal::TerminalEnvironment{row.term, row.colorTerm, "", ""}, row.forced, FakeTerminfo);
     const std::string context = std::string("TERM=") + row.term + " COLORTERM=" + row.colorTerm;
     EXPECT_EQ(choice.usable, row.usable) << context;
     if (!row.usable) {
@@ -97,11 +153,11 @@ TEST(ChooseRendering, NamesFirstThenTerminfoThenTheDefault) {
 
 TEST(ChooseRendering, AHugeVteVersionIsStillARecentVte) {
   const terminal::TerminalChoice choice = terminal::ChooseRendering(
-      frontend::TerminalEnvironment{"xterm-256color", "truecolor", "99999999999999999999", ""}, std::nullopt,
+      terminal::TerminalEnvironment{"xterm-256color", "truecolor", "99999999999999999999", ""}, std::nullopt,
       FakeTerminfo);
   EXPECT_TRUE(choice.options.repeat);
   const terminal::TerminalChoice garbled = terminal::ChooseRendering(
-      frontend::TerminalEnvironment{"xterm-256color", "truecolor", "52x00", ""}, std::nullopt, FakeTerminfo);
+      terminal::TerminalEnvironment{"xterm-256color", "truecolor", "52x00", ""}, std::nullopt, FakeTerminfo);
   EXPECT_FALSE(garbled.options.repeat);
 }
 

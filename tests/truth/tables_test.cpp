@@ -1,8 +1,8 @@
 // The code's own tables against the documented ones.
 #include <gtest/gtest.h>
 
-#include "frontends/common/cell_colours.h"
-#include "frontends/common/cp437.h"
+#include "vga/colours.h"
+#include "charset/cp437.h"
 #include "pc/model/vga_dac.h"
 #include "truth/vga_documented.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 TEST(DocumentedTables, CodePage437ToUnicode) {
   for (int code = 0; code < 256; ++code) {
-    EXPECT_EQ(static_cast<std::uint32_t>(frontend::kCp437ToUnicode[static_cast<std::size_t>(code)]),
+    EXPECT_EQ(static_cast<std::uint32_t>(charset::kCp437ToUnicode[static_cast<std::size_t>(code)]),
               static_cast<std::uint32_t>(truth::kCp437[static_cast<std::size_t>(code)]))
         << std::hex << "code 0x" << code;
   }
@@ -38,7 +38,7 @@ TEST(DocumentedTables, DefaultPaletteAllSixtyFourEntries) {
 TEST(DocumentedTables, TextColoursInTwentyFourBitColour) {
   const model::VgaDac dac;
   for (int colour = 0; colour < 16; ++colour) {
-    const frontend::Rgb8 rgb = frontend::TextColourRgb(dac, colour);
+    const vga::Rgb8 rgb = vga::TextColourRgb(dac, colour);
     EXPECT_EQ(static_cast<std::uint32_t>((rgb.red << 16) | (rgb.green << 8) | rgb.blue),
               truth::kTextColourRgb[static_cast<std::size_t>(colour)])
         << "colour " << colour;

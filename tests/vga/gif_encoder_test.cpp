@@ -1,4 +1,4 @@
-#include "frontends/vga/gif_encoder.h"
+#include "vga/gif_encoder.h"
 
 #include <gtest/gtest.h>
 

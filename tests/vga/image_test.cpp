@@ -1,4 +1,4 @@
-#include "frontends/vga/image.h"
+#include "vga/image.h"
 
 #include <gtest/gtest.h>
 

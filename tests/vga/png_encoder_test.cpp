@@ -1,4 +1,4 @@
-#include "frontends/vga/png_encoder.h"
+#include "vga/png_encoder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

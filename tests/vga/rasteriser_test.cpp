@@ -1,4 +1,4 @@
-#include "frontends/vga/rasteriser.h"
+#include "vga/rasteriser.h"
 
 #include <gtest/gtest.h>
 

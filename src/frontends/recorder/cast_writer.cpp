@@ -31,10 +31,10 @@ void AppendJsonString(const std::string& bytes, std::string& out) {
 }
 
 CastWriter::CastWriter(const model::Machine& machine, const model::Clock& clock,
-                       std::optional<std::int64_t> unixTime, frontend::ByteSink& sink)
+                       std::optional<std::int64_t> unixTime, output::ByteSink& sink)
     : machine_(machine),
       clock_(clock),
-      renderer_(frontend::RenderOptionsFor(frontend::ColourMode::kTrueColour)),
+      renderer_(text_render::RenderOptionsFor(text_render::ColourMode::kTrueColour)),
       sink_(sink) {
   std::string header = "{\"version\": 2, \"width\": 80, \"height\": 25";
   if (unixTime) {
@@ -69,13 +69,13 @@ void CastWriter::Emit(const std::string& bytes) {
 void CastWriter::OnShow() {
   if (!coalescer_.ShowNow(!machine_.Shape().Hidden())) return;
   bytes_.clear();
-  renderer_.Render(frontend::FrameOf(machine_), bytes_);
+  renderer_.Render(text_render::FrameOf(machine_), bytes_);
   if (!bytes_.empty()) Emit(bytes_);
 }
 
 void CastWriter::OnProgramEnd(std::uint8_t, std::size_t) {
   bytes_.clear();
-  const frontend::ScreenFrame frame = frontend::FrameOf(machine_);
+  const text_render::ScreenFrame frame = text_render::FrameOf(machine_);
   renderer_.Render(frame, bytes_);
   renderer_.Leave(frame, bytes_);
   Emit(bytes_);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "frontends/common/output_file.h"
-#include "frontends/common/screen_renderer.h"
+#include "output/output_file.h"
+#include "text_render/screen_renderer.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"
@@ -20,7 +20,7 @@ class CastWriter final : public model::MachineObserver {
  public:
   // `unixTime`: the header's "timestamp", when one is wanted.
   CastWriter(const model::Machine& machine, const model::Clock& clock, std::optional<std::int64_t> unixTime,
-             frontend::ByteSink& sink);
+             output::ByteSink& sink);
 
   void OnCursorPlaced(std::uint8_t, std::uint8_t) override { coalescer_.CursorPlaced(); }
   void OnShow() override;
@@ -32,9 +32,9 @@ class CastWriter final : public model::MachineObserver {
 
   const model::Machine& machine_;
   const model::Clock& clock_;
-  frontend::ScreenRenderer renderer_;
-  frontend::ShowCoalescer coalescer_;  // as the terminal frontend writes
-  frontend::ByteSink& sink_;
+  text_render::ScreenRenderer renderer_;
+  text_render::ShowCoalescer coalescer_;  // as the terminal frontend writes
+  output::ByteSink& sink_;
   std::string line_;
   std::string bytes_;
   std::string event_;  // output not yet written, all at eventUs_

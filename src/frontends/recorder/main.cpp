@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/common/output_file.h"
-#include "frontends/common/version.h"
+#include "output/output_file.h"
+#include "cli/version.h"
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/pictures.h"
 #include "frontends/recorder/record_run.h"
@@ -23,7 +23,7 @@ int Fail(const std::string& message) {
 struct Output {
   const char* option;
   const std::string* path;
-  frontend::OutputFile file;
+  output::OutputFile file;
 };
 }  // namespace
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::printf("korvex-record %s\n", frontend::kVersion);
+    std::printf("korvex-record %s\n", cli::kVersion);
     return 0;
   }
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, const char*>> targets;
   for (const Output& output : outputs) {
     if (output.path->empty()) continue;
-    const std::string target = frontend::OutputFile::TargetOf(*output.path, error);
+    const std::string target = output::OutputFile::TargetOf(*output.path, error);
     if (target.empty()) return Fail(error);
     for (const auto& [other, option] : targets) {
       if (target != "-" && other == target) {
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   }
 
   // Every output is opened before the run, so a bad path costs no run.
-  frontend::RemoveTemporaryFilesOnSignals();
+  output::RemoveTemporaryFilesOnSignals();
   for (Output& output : outputs) {
     if (!output.path->empty() && !output.file.Open(*output.path, error)) return Fail(error);
   }

@@ -14,7 +14,7 @@ bool DrawnAlike(const vga::ScreenState& a, std::int64_t aFrame, const vga::Scree
 
 }  // namespace
 
-Pictures::Pictures(const Options& options, bool png, frontend::ByteSink* gif) : scale_{options.scale, options.aspect} {
+Pictures::Pictures(const Options& options, bool png, output::ByteSink* gif) : scale_{options.scale, options.aspect} {
   if (png) pngAtUs_ = options.pngAtUs.value_or(model::VirtualClock::kNoMoment);
   if (gif != nullptr) {
     const int widthPx = vga::kFrameWidthPx * scale_.factor;

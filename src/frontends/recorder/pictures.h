@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "frontends/common/output_file.h"
+#include "output/output_file.h"
 #include "frontends/recorder/record_run.h"
-#include "frontends/vga/gif_encoder.h"
-#include "frontends/vga/image.h"
-#include "frontends/vga/png_encoder.h"
-#include "frontends/vga/rasteriser.h"
+#include "vga/gif_encoder.h"
+#include "vga/image.h"
+#include "vga/png_encoder.h"
+#include "vga/rasteriser.h"
 
 namespace recorder {
 
@@ -25,7 +25,7 @@ class Pictures final : public RunWatcher {
  public:
   // Which pictures: a PNG when `png`, a GIF into `gif` when it is not null
   // (it must outlive these pictures).
-  Pictures(const Options& options, bool png, frontend::ByteSink* gif);
+  Pictures(const Options& options, bool png, output::ByteSink* gif);
   ~Pictures() override;
 
   void Started(const model::Machine& machine, model::VirtualClock& clock) override;

@@ -30,7 +30,7 @@ void ShowOneScreen() {
 
 void RunIntro() { IntroMain(); }
 
-class StringSink final : public frontend::ByteSink {
+class StringSink final : public output::ByteSink {
  public:
   explicit StringSink(std::string& text) : text_(text) {}
   void Write(const char* data, std::size_t size) override { text_.append(data, size); }

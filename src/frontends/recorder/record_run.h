@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/common/output_file.h"
+#include "output/output_file.h"
 #include "frontends/recorder/options.h"
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"
@@ -24,8 +24,8 @@ class RunWatcher {
 };
 
 struct RunOutputs {
-  frontend::ByteSink* trace = nullptr;  // each null when not wanted
-  frontend::ByteSink* cast = nullptr;
+  output::ByteSink* trace = nullptr;  // each null when not wanted
+  output::ByteSink* cast = nullptr;
   std::vector<RunWatcher*> watchers;
 };
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frontends/common/output_file.h"
+#include "output/output_file.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine_observer.h"
 
@@ -13,7 +13,7 @@ namespace recorder {
 
 class TraceWriter final : public model::MachineObserver {
  public:
-  TraceWriter(const model::Clock& clock, frontend::ByteSink& sink) : clock_(clock), sink_(sink) {}
+  TraceWriter(const model::Clock& clock, output::ByteSink& sink) : clock_(clock), sink_(sink) {}
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) override;
   void OnCursorPlaced(std::uint8_t column0, std::uint8_t row0) override;
@@ -29,7 +29,7 @@ class TraceWriter final : public model::MachineObserver {
   class Line;
 
   const model::Clock& clock_;
-  frontend::ByteSink& sink_;
+  output::ByteSink& sink_;
 };
 
 }  // namespace recorder

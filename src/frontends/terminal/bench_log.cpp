@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontends/common/output_file.h"
+#include "output/output_file.h"
 
 namespace terminal {
 
@@ -18,7 +18,7 @@ std::int64_t TimevalUs(const timeval& t) { return static_cast<std::int64_t>(t.tv
 
 BenchLog::BenchLog() { entries_.reserve(32768); }
 
-void BenchLog::Wait(std::int64_t calledUs, std::int64_t deadlineUs, std::int64_t endedUs) {
+void BenchLog::WaitEnded(std::int64_t calledUs, std::int64_t deadlineUs, std::int64_t endedUs) {
   entries_.push_back(Entry{'w', WriteKind::kCells, calledUs, deadlineUs, endedUs, 0});
 }
 
@@ -27,7 +27,7 @@ void BenchLog::Write(std::int64_t startUs, std::int64_t writeUs, std::int64_t en
   entries_.push_back(Entry{'o', kind, startUs, writeUs, endUs, static_cast<std::int64_t>(bytes)});
 }
 
-bool BenchLog::Save(frontend::OutputFile& file, std::int64_t wallUs, std::string& error) const {
+bool BenchLog::Save(output::OutputFile& file, std::int64_t wallUs, std::string& error) const {
   file.Write(std::string(
       "# wait CALLED_US DEADLINE_US ENDED_US | write KIND START_US WRITE_US END_US BYTES | end WALL_US USER_US SYS_US\n"));
   char line[160];

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/common/output_file.h"
+#include "output/output_file.h"
+#include "pc/model/paced_clock.h"
 
 namespace terminal {
 
@@ -19,14 +20,14 @@ enum class WriteKind : std::uint8_t {
   kLeave,    // handing the terminal back
 };
 
-class BenchLog {
+class BenchLog final : public model::WaitListener {
  public:
   BenchLog();
-  void Wait(std::int64_t calledUs, std::int64_t deadlineUs, std::int64_t endedUs);
+  void WaitEnded(std::int64_t calledUs, std::int64_t deadlineUs, std::int64_t endedUs) override;
   // `startUs` before rendering, `writeUs` when the write began.
   void Write(std::int64_t startUs, std::int64_t writeUs, std::int64_t endUs, std::size_t bytes, WriteKind kind);
   // Writes the log to an opened output and commits it; false with reason.
-  bool Save(frontend::OutputFile& file, std::int64_t wallUs, std::string& error) const;
+  bool Save(output::OutputFile& file, std::int64_t wallUs, std::string& error) const;
 
  private:
   struct Entry {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontends/common/output_file.h"
-#include "frontends/common/version.h"
+#include "output/output_file.h"
+#include "cli/version.h"
 #include "frontends/terminal/bench_log.h"
 #include "frontends/terminal/options.h"
-#include "frontends/terminal/paced_clock.h"
+#include "pc/model/paced_clock.h"
 #include "frontends/terminal/terminal_environment.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_session.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       std::fputs(terminal::HelpText(), stdout);
       return 0;
     case terminal::CommandLine::kVersion:
-      std::printf("korvex-intro %s\n", frontend::kVersion);
+      std::printf("korvex-intro %s\n", cli::kVersion);
       return 0;
     case terminal::CommandLine::kBad:
       std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
   // The benchmark log's path is checked before anything else is done.
   const char* benchPath = std::getenv("KORVEX_BENCH_LOG");
   const bool benchmarking = benchPath != nullptr && benchPath[0] != '\0';
-  frontend::OutputFile benchFile;
+  output::OutputFile benchFile;
   if (benchmarking && !benchFile.Open(benchPath, error)) return Fail(error);
 
   terminal::Tty tty;
   if (!tty.Open(error)) return Fail(error);
-  const frontend::TerminalEnvironment environment{Environment("TERM"), Environment("COLORTERM"),
+  const terminal::TerminalEnvironment environment{Environment("TERM"), Environment("COLORTERM"),
                                                   Environment("VTE_VERSION"), Environment("XTERM_VERSION")};
   const terminal::TerminalChoice choice = terminal::ChooseRendering(
       environment, options.colours, [&tty](std::string_view term) { return terminal::LookUpTerminfo(term, tty.Fd()); });
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
   model::RealClock realClock;
   terminal::BenchLog log;
-  terminal::PacedClock clock(realClock, benchmarking ? &log : nullptr);
+  model::PacedClock clock(realClock, benchmarking ? &log : nullptr);
 
   terminal::TtyKeyboard keyboard(tty.Fd());
   model::Machine machine(clock, keyboard);

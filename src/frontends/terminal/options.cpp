@@ -15,10 +15,10 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::optional<frontend::ColourMode> ColoursNamed(std::string_view name) {
-  if (name == "16") return frontend::ColourMode::kStandard16;
-  if (name == "256") return frontend::ColourMode::kPalette256;
-  if (name == "24bit") return frontend::ColourMode::kTrueColour;
+std::optional<text_render::ColourMode> ColoursNamed(std::string_view name) {
+  if (name == "16") return text_render::ColourMode::kStandard16;
+  if (name == "256") return text_render::ColourMode::kPalette256;
+  if (name == "24bit") return text_render::ColourMode::kTrueColour;
   return std::nullopt;
 }
 
@@ -36,7 +36,7 @@ CommandLine ParseCommandLine(int argc, char** argv, IntroOptions& options, std::
     const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
     switch (c) {
       case 'c': {
-        const std::optional<frontend::ColourMode> colours = ColoursNamed(optarg);
+        const std::optional<text_render::ColourMode> colours = ColoursNamed(optarg);
         if (!colours) {
           error = std::string("--colours takes 16, 256 or 24bit, not '") + optarg + "'";
           return CommandLine::kBad;

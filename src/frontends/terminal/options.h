@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "frontends/common/colour_mode.h"
+#include "text_render/colour_mode.h"
 
 namespace terminal {
 
 struct IntroOptions {
-  std::optional<frontend::ColourMode> colours;  // --colours
+  std::optional<text_render::ColourMode> colours;  // --colours
 };
 
 enum class CommandLine {

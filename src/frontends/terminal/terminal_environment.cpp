@@ -29,7 +29,10 @@ constexpr int kVteVersionLimit = 1'000'000;
 
 }  // namespace
 
-namespace frontend {
+namespace terminal {
+
+using text_render::ColourMode;
+using text_render::RenderOptions;
 
 ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm) {
   // The Linux console takes 24-bit codes but shows them in its 16 colours
@@ -39,7 +42,7 @@ ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm) {
   return ColourMode::kPalette256;
 }
 
-RenderOptions RenderOptionsFor(const TerminalEnvironment& environment) {
+text_render::RenderOptions RenderOptionsForTerminal(const TerminalEnvironment& environment) {
   RenderOptions options;
   options.colours = DetectColourMode(environment.term, environment.colorTerm);
   options.brightByBold = environment.term == "linux";
@@ -54,9 +57,6 @@ RenderOptions RenderOptionsFor(const TerminalEnvironment& environment) {
   return options;
 }
 
-}  // namespace frontend
-
-namespace terminal {
 
 std::optional<int> ParseBoundedNumber(std::string_view text, int limit) {
   if (text.empty()) return std::nullopt;
@@ -69,8 +69,8 @@ std::optional<int> ParseBoundedNumber(std::string_view text, int limit) {
   return value;
 }
 
-TerminalChoice ChooseRendering(const frontend::TerminalEnvironment& environment,
-                               std::optional<frontend::ColourMode> forced, const TerminfoLookup& lookUp) {
+TerminalChoice ChooseRendering(const terminal::TerminalEnvironment& environment,
+                               std::optional<text_render::ColourMode> forced, const TerminfoLookup& lookUp) {
   TerminalChoice choice;
   const std::string_view term = environment.term;
   if (term == "dumb") {
@@ -78,7 +78,7 @@ TerminalChoice ChooseRendering(const frontend::TerminalEnvironment& environment,
     return choice;
   }
   choice.usable = true;
-  choice.options = frontend::RenderOptionsFor(environment);
+  choice.options = RenderOptionsForTerminal(environment);
   if (!term.empty() && !KnownName(term) && lookUp) {
     const TerminfoEntry entry = lookUp(term);
     if (entry.found && !entry.placesCursor) {
@@ -88,11 +88,11 @@ TerminalChoice ChooseRendering(const frontend::TerminalEnvironment& environment,
     }
     if (entry.found && !TrueColourSaid(term, environment.colorTerm)) {
       if (entry.colours >= 1 << 24) {
-        choice.options.colours = frontend::ColourMode::kTrueColour;
+        choice.options.colours = text_render::ColourMode::kTrueColour;
       } else if (entry.colours >= 256) {
-        choice.options.colours = frontend::ColourMode::kPalette256;
+        choice.options.colours = text_render::ColourMode::kPalette256;
       } else {
-        choice.options.colours = frontend::ColourMode::kStandard16;
+        choice.options.colours = text_render::ColourMode::kStandard16;
         // Eight colours or fewer: the bright ones as bold, as the Linux
         // console takes them.
         choice.options.brightByBold = entry.colours < 16;

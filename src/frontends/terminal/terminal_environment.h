@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/common/render_options.h"
+#include "text_render/render_options.h"
 
-namespace frontend {
+namespace terminal {
 
 // What the environment says of the terminal (empty strings when unset).
 struct TerminalEnvironment {
@@ -23,13 +23,10 @@ struct TerminalEnvironment {
 };
 
 // TERM and COLORTERM as found, by the name lists alone.
-ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm);
+text_render::ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm);
 // The name lists alone.
-RenderOptions RenderOptionsFor(const TerminalEnvironment& environment);
+text_render::RenderOptions RenderOptionsForTerminal(const TerminalEnvironment& environment);
 
-}  // namespace frontend
-
-namespace terminal {
 
 // A terminfo entry, as far as the intro cares.
 struct TerminfoEntry {
@@ -42,15 +39,15 @@ using TerminfoLookup = std::function<TerminfoEntry(std::string_view term)>;
 struct TerminalChoice {
   bool usable = false;
   std::string whyNot;  // when not usable
-  frontend::RenderOptions options;
+  text_render::RenderOptions options;
 };
 
 // The names decide REP and 24-bit colour; for a TERM they do not know, the
 // number of colours comes from terminfo when it has an entry, and an entry
 // without cursor addressing makes the terminal unusable, as TERM=dumb is.
 // `forced` (from --colours) overrides the colours found.
-TerminalChoice ChooseRendering(const frontend::TerminalEnvironment& environment,
-                               std::optional<frontend::ColourMode> forced, const TerminfoLookup& lookUp);
+TerminalChoice ChooseRendering(const terminal::TerminalEnvironment& environment,
+                               std::optional<text_render::ColourMode> forced, const TerminfoLookup& lookUp);
 
 // A decimal number of the environment, only digits, saturating at `limit`
 // (no overflow however long); nullopt when it is not such a number.

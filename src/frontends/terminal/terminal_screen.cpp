@@ -4,8 +4,8 @@
 
 namespace terminal {
 
-TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, frontend::RenderOptions options,
-                               PacedClock& clock, BenchLog* log)
+TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, text_render::RenderOptions options,
+                               model::PacedClock& clock, BenchLog* log)
     : machine_(machine), session_(session), tty_(session.TheTty()), clock_(clock), log_(log), renderer_(options) {
   out_.reserve(65536);
   // The size may have changed since it was checked, before SIGWINCH was
@@ -60,7 +60,7 @@ void TerminalScreen::Service() {
 
 void TerminalScreen::Update() {
   if (tooSmall_) return;
-  frontend::ScreenFrame frame = frontend::FrameOf(machine_);
+  text_render::ScreenFrame frame = text_render::FrameOf(machine_);
   frame.changedRows = changedRows_;
   const int cursorCell = frame.cursorVisible ? frame.cursorCell : -1;
   if (!dirty_ && cursorCell == lastCursorCell_) return;
@@ -87,7 +87,7 @@ void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
   if (tooSmall_) {
     out_ = "\x1b[0m\x1b[?25h";
   } else {
-    renderer_.Leave(frontend::FrameOf(machine_), out_);
+    renderer_.Leave(text_render::FrameOf(machine_), out_);
   }
   Send(WriteKind::kLeave, start);
   session_.HandedBack();

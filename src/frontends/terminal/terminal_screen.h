@@ -9,8 +9,8 @@
 #include <string>
 
 #include "frontends/terminal/bench_log.h"
-#include "frontends/terminal/paced_clock.h"
-#include "frontends/common/screen_renderer.h"
+#include "pc/model/paced_clock.h"
+#include "text_render/screen_renderer.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/tty.h"
 #include "pc/model/machine.h"
@@ -22,7 +22,7 @@ class TerminalScreen final : public model::MachineObserver {
  public:
   // The time spent rendering and writing is charged to `clock`, whose next
   // wait absorbs it.
-  TerminalScreen(const model::Machine& machine, TerminalSession& session, frontend::RenderOptions options, PacedClock& clock,
+  TerminalScreen(const model::Machine& machine, TerminalSession& session, text_render::RenderOptions options, model::PacedClock& clock,
                  BenchLog* log);
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
@@ -54,10 +54,10 @@ class TerminalScreen final : public model::MachineObserver {
   const model::Machine& machine_;
   TerminalSession& session_;
   Tty& tty_;
-  PacedClock& clock_;
+  model::PacedClock& clock_;
   BenchLog* log_;
-  frontend::ScreenRenderer renderer_;
-  frontend::ShowCoalescer coalescer_;
+  text_render::ScreenRenderer renderer_;
+  text_render::ShowCoalescer coalescer_;
   std::string out_;
   bool dirty_ = true;
   bool dacChanged_ = false;
@@ -65,7 +65,7 @@ class TerminalScreen final : public model::MachineObserver {
   bool tooSmall_ = false;
   int lastCursorCell_ = -1;
   // The cells stored since the last update.
-  std::uint32_t changedRows_ = frontend::ScreenFrame::kAllRows;
+  std::uint32_t changedRows_ = text_render::ScreenFrame::kAllRows;
 };
 
 }  // namespace terminal

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/vga/rasteriser.h"
+#include "vga/rasteriser.h"
 #include "frontends/web/web_clock.h"
 #include "intro/intro.h"
 #include "pc/model/keyboard.h"

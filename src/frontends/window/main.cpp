@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "frontends/terminal/paced_clock.h"
-#include "frontends/vga/rasteriser.h"
+#include "pc/model/paced_clock.h"
+#include "vga/rasteriser.h"
 #include "frontends/window/options.h"
 #include "frontends/window/sdl_display.h"
 #include "frontends/window/shared_pc.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   }
 
   model::RealClock realClock;  // program start: frame 0
-  terminal::PacedClock pacedClock(realClock, nullptr);  // korvex-intro's waits
+  model::PacedClock pacedClock(realClock, nullptr);  // korvex-intro's waits
   window::BreakingClock clock(pacedClock);
   window::SharedKeyboard keyboard;
   model::Machine machine(clock, keyboard);

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontends/common/version.h"
-#include "frontends/vga/image.h"
+#include "cli/version.h"
+#include "vga/image.h"
 
 namespace window {
 
@@ -61,7 +61,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options) {
       case kNoAspect: options.aspect = false; break;
       case kExitAtEnd: options.exitAtEnd = true; break;
       case kHelp: std::fputs(kUsage, stdout); return ParseOutcome::kExitSuccess;
-      case kVersion: std::printf("korvex-window %s\n", frontend::kVersion); return ParseOutcome::kExitSuccess;
+      case kVersion: std::printf("korvex-window %s\n", cli::kVersion); return ParseOutcome::kExitSuccess;
       case ':': Bad("an option needs a value", argv[optind - 1]); return ParseOutcome::kExitFailure;
       default: Bad("unknown option", argv[optind - 1]); return ParseOutcome::kExitFailure;
     }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "frontends/vga/rasteriser.h"
+#include "vga/rasteriser.h"
 
 namespace window {
 

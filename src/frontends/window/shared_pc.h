@@ -6,7 +6,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "frontends/vga/rasteriser.h"
+#include "vga/rasteriser.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"

@@ -1,0 +1,40 @@
+// An RGB picture of any size, and the VGA frame scaled up into one with
+// nearest-neighbour pixels, for the PNG and GIF encoders and the window.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "vga/rasteriser.h"
+
+namespace vga {
+
+struct Image {
+  int widthPx = 0;
+  int heightPx = 0;
+  std::vector<Rgb8> pixels;  // row after row
+
+  Image() = default;
+  Image(int width, int height) : widthPx(width), heightPx(height), pixels(static_cast<std::size_t>(width) * height) {}
+  Rgb8& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * widthPx + x]; }
+  const Rgb8& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * widthPx + x]; }
+  friend bool operator==(const Image&, const Image&) = default;
+};
+
+// 720x400 on a 4:3 monitor: each pixel is 1.35 times as tall as wide.
+constexpr int kAspectHeightPx = 540;  // 400 rows stretched to square pixels
+constexpr int kMaxScale = 16;
+
+struct ScaleOptions {
+  int factor = 1;       // 1 to kMaxScale: each pixel becomes factor x factor
+  bool aspect = false;  // rows stretched to 540 * factor, rows repeated as needed
+};
+
+// `options.factor` must be 1 to kMaxScale. Output row y shows frame row
+// y * 400 / (540 * factor) with `aspect`, y / factor without.
+Image ScaleFrame(const Frame& frame, ScaleOptions options);
+// The same into `image`, keeping its storage: for a picture every frame
+// without a large allocation each time.
+void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image);
+
+}  // namespace vga

@@ -1,0 +1,18 @@
+// PNG files of images, through libpng: 8-bit RGB, no interlace, no
+// ancillary chunks, so that the same image always gives the same bytes.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "vga/image.h"
+
+namespace vga {
+
+// The PNG file's bytes in `out`; false with one line in `error` on failure.
+bool EncodePng(const Image& image, std::string& out, std::string& error);
+
+// The same bytes written to `file` (left open, not flushed).
+bool WritePng(const Image& image, std::FILE* file, std::string& error);
+
+}  // namespace vga

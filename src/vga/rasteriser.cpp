@@ -1,0 +1,86 @@
+#include "vga/rasteriser.h"
+
+#include "vga/cursor_lines.h"
+#include "vga/font.h"
+
+namespace vga {
+
+namespace {
+
+constexpr std::int64_t kUsPerSecond = 1'000'000;
+constexpr std::int64_t kBlinkPeriodFrames = 32;  // attribute bit 7: shown the first half
+constexpr std::int64_t kCursorPeriodFrames = 16;  // cursor: on the first half
+constexpr std::uint8_t kFirstLineGraphic = 0xC0;
+constexpr std::uint8_t kLastLineGraphic = 0xDF;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+std::int64_t Mod(std::int64_t a, std::int64_t b) { return a - FloorDiv(a, b) * b; }
+
+}  // namespace
+
+// Frame n starts at n * kDotsPerFrame / kDotClockHz seconds. Split so that
+// no product overflows for any time a run can reach.
+std::int64_t FrameNumberAtUs(std::int64_t us) {
+  const std::int64_t seconds = FloorDiv(us, kUsPerSecond);
+  const std::int64_t restUs = us - seconds * kUsPerSecond;
+  const std::int64_t dots = seconds * kDotClockHz;  // whole seconds' dots
+  const std::int64_t wholeFrames = FloorDiv(dots, kDotsPerFrame);
+  const std::int64_t leftDots = dots - wholeFrames * kDotsPerFrame;
+  return wholeFrames + (leftDots * kUsPerSecond + restUs * kDotClockHz) / (kDotsPerFrame * kUsPerSecond);
+}
+
+std::int64_t FrameStartUs(std::int64_t frameNumber) {
+  const std::int64_t seconds = FloorDiv(frameNumber * kDotsPerFrame, kDotClockHz);
+  const std::int64_t leftDots = frameNumber * kDotsPerFrame - seconds * kDotClockHz;
+  return seconds * kUsPerSecond + (leftDots * kUsPerSecond + kDotClockHz - 1) / kDotClockHz;
+}
+
+bool BlinkingForegroundShown(std::int64_t frameNumber) { return Mod(frameNumber, kBlinkPeriodFrames) < kBlinkPeriodFrames / 2; }
+
+bool CursorPhaseOn(std::int64_t frameNumber) { return Mod(frameNumber, kCursorPeriodFrames) < kCursorPeriodFrames / 2; }
+
+Rgb8 TextColour(const ScreenState& state, int colour) {
+  return vga::ToRgb8(state.dac[model::kTextColourDacIndex[static_cast<std::size_t>(colour & 0x0F)]]);
+}
+
+ScreenState CaptureState(const model::Machine& machine) {
+  ScreenState state;
+  state.cells = machine.CellMemory();
+  state.dac = machine.Dac().Entries();
+  state.cursorCell = machine.HardwareCursorCell();
+  state.cursorStartLine = machine.Shape().startLine;
+  state.cursorEndLine = machine.Shape().endLine;
+  return state;
+}
+
+// The character generator's 8 dots a line, the cursor ORed into them on its
+// scan lines; the ninth dot copies the eighth for the line-drawing
+// characters and is background for all others.
+void Rasterise(const ScreenState& state, std::int64_t frameNumber, Frame& frame) {
+  std::array<Rgb8, 16> colours;
+  for (int colour = 0; colour < 16; ++colour) colours[static_cast<std::size_t>(colour)] = TextColour(state, colour);
+  const bool blinkShown = BlinkingForegroundShown(frameNumber);
+  const CursorScanLines cursor = EmulatedCursorLines(state.cursorStartLine, state.cursorEndLine);
+  const int cursorCell = cursor.shown && CursorPhaseOn(frameNumber) ? state.cursorCell : -1;
+
+  for (int cell = 0; cell < model::kCellCount; ++cell) {
+    const std::uint8_t character = state.cells[static_cast<std::size_t>(cell) * 2];
+    const std::uint8_t attribute = state.cells[static_cast<std::size_t>(cell) * 2 + 1];
+    const Rgb8 background = colours[(attribute >> 4) & 0x07];
+    const Rgb8 foreground = colours[attribute & 0x0F];
+    const bool glyphShown = (attribute & 0x80) == 0 || blinkShown;
+    const bool lineGraphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
+    const int left = (cell % model::kColumns) * kCellWidthPx;
+    const int top = (cell / model::kColumns) * kCellHeightPx;
+    for (int line = 0; line < kCellHeightPx; ++line) {
+      unsigned dots = glyphShown ? GlyphRow(character, line) : 0;
+      if (cell == cursorCell && line >= cursor.first && line <= cursor.last) dots = 0xFF;
+      Rgb8* out = &frame.At(left, top + line);
+      for (int dot = 0; dot < 8; ++dot) out[dot] = (dots & (0x80u >> dot)) != 0 ? foreground : background;
+      out[8] = lineGraphic && (dots & 1u) != 0 ? foreground : background;
+    }
+  }
+}
+
+}  // namespace vga

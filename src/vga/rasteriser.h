@@ -1,0 +1,68 @@
+// The VGA's picture of 80x25 colour text: 720x400 pixels of 9x16-pixel
+// cells, the card's 8x16 font, blinking and the cursor at the card's frame
+// rate, colours straight from the DAC. Platform-free: the recorder, the
+// window and the browser page all draw through it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "vga/colours.h"
+#include "pc/model/machine.h"
+#include "pc/model/vga_dac.h"
+
+namespace vga {
+
+constexpr int kCellWidthPx = 9;
+constexpr int kCellHeightPx = 16;
+constexpr int kFrameWidthPx = model::kColumns * kCellWidthPx;   // 720
+constexpr int kFrameHeightPx = model::kRows * kCellHeightPx;    // 400
+
+// 28.322 MHz dot clock, 900 dots a line, 449 lines a frame: 70.086 Hz.
+constexpr std::int64_t kDotClockHz = 28'322'000;
+constexpr std::int64_t kDotsPerFrame = 900 * 449;
+
+// The frame the VGA is showing `us` microseconds after program start
+// (frame 0 starts at 0).
+std::int64_t FrameNumberAtUs(std::int64_t us);
+// The first whole microsecond of frame `frameNumber`.
+std::int64_t FrameStartUs(std::int64_t frameNumber);
+
+// Blink enabled, as after a mode set: characters with attribute bit 7 show
+// their foreground in frames 0-15 of every 32 and only background in 16-31.
+bool BlinkingForegroundShown(std::int64_t frameNumber);
+// The cursor is on in frames 0-7 of every 16 and off in 8-15.
+bool CursorPhaseOn(std::int64_t frameNumber);
+
+// The same 8-bit colour the terminal's renderer works in.
+
+// Everything the VGA reads to draw one frame.
+struct ScreenState {
+  std::array<std::uint8_t, model::kCellMemoryBytes> cells{};  // character, attribute
+  std::array<model::Rgb6, model::VgaDac::kEntryCount> dac{};
+  int cursorCell = 0;              // the CRT controller's cursor location
+  std::uint8_t cursorStartLine = 0x06;  // as given to the video BIOS (function 1)
+  std::uint8_t cursorEndLine = 0x07;
+  friend bool operator==(const ScreenState&, const ScreenState&) = default;
+};
+
+ScreenState CaptureState(const model::Machine& machine);
+
+// Text colour 0-15 (attribute nibble) as the DAC of `state` shows it: through
+// the attribute controller's mode-3 palette, each 6-bit component widened to
+// 8 bits.
+Rgb8 TextColour(const ScreenState& state, int colour);
+
+// One 720x400 frame, row after row.
+struct Frame {
+  std::vector<Rgb8> pixels = std::vector<Rgb8>(kFrameWidthPx * kFrameHeightPx);
+  Rgb8& At(int x, int y) { return pixels[static_cast<std::size_t>(y * kFrameWidthPx + x)]; }
+  const Rgb8& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kFrameWidthPx + x)]; }
+  friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+// Draws what the VGA shows of `state` during frame `frameNumber`.
+void Rasterise(const ScreenState& state, std::int64_t frameNumber, Frame& frame);
+
+}  // namespace vga

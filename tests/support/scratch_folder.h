@@ -1,0 +1,61 @@
+// A fresh folder for one test's files, removed with everything in it.
+#pragma once
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+// Every name in a folder, hidden ones included.
+inline std::set<std::string> Listing(const std::string& folder) {
+  std::set<std::string> names;
+  DIR* d = ::opendir(folder.c_str());
+  while (dirent* entry = d != nullptr ? ::readdir(d) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.insert(name);
+  }
+  if (d != nullptr) ::closedir(d);
+  return names;
+}
+
+// A whole file's bytes (empty when it cannot be read).
+inline std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The type bits of a path's own node (a link is not followed).
+inline mode_t TypeOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & S_IFMT;
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    std::string folder = ::testing::TempDir();
+    if (folder.back() == '/') folder.pop_back();
+    std::string pattern = folder + "/recorder_XXXXXX";
+    dir_ = ::mkdtemp(pattern.data());
+  }
+  ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
+  std::set<std::string> Names() const { return Listing(dir_); }
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace test
