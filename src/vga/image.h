@@ -23,7 +23,9 @@ struct Image {
 
 // 720x400 on a 4:3 monitor: each pixel is 1.35 times as tall as wide.
 constexpr int kAspectHeightPx = 540;  // 400 rows stretched to square pixels
-constexpr int kMaxScale = 16;
+// The largest factor a picture is scaled by: 5760x4320 pixels at 8, with
+// the aspect, already 75 MB a picture for the PNG and the GIF encoders.
+constexpr int kMaxScale = 8;
 
 struct ScaleOptions {
   int factor = 1;       // 1 to kMaxScale: each pixel becomes factor x factor

@@ -37,7 +37,7 @@ struct RecordedRun {
   const Event& Last(const std::string& name) const { return *All(name).back(); }
 };
 
-std::int64_t Us(const std::string& ms) { return *recorder::ParseMilliseconds(ms); }
+std::int64_t Us(const std::string& ms) { return *cli::Decimal(ms, 3, recorder::kMaxTimeMs); }
 
 RecordedRun Record(recorder::Options options) {
   options.tracePath = "trace";  // ask for the trace; nothing is written here

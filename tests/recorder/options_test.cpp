@@ -11,6 +11,15 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+// The options as parsed, or nullopt with the reason in `error`.
+std::optional<recorder::Options> Parse(const Arguments& arguments, std::string& error) {
+  recorder::Options options;
+  const cli::Result result = recorder::DeclareCommandLine(options).Parse(arguments);
+  error = result.error;
+  if (result.outcome == cli::Outcome::kBad) return std::nullopt;
+  return options;
+}
+
 struct Refused {
   Arguments arguments;
   const char* reason;  // part of the message
@@ -24,35 +33,37 @@ TEST(RecorderOptions, RefusesWithOneLineSayingWhy) {
       {{"--break-at=1", "--break-at=2", "--bin", "b"}, "--break-at given twice"},
       {{"--scale", "2", "--scale", "2", "--png", "p"}, "--scale given twice"},
       {{"--bin"}, "--bin needs a value"},
-      {{"--bin="}, "--bin needs a file name"},
+      {{"--bin="}, "--bin takes a file name, not ''"},
       {{"--aspect=1", "--png", "p"}, "--aspect takes no value"},
-      {{"--colour", "--bin", "b"}, "unknown or ambiguous option '--colour'"},
-      {{"--bogus=3", "--bin", "b"}, "unknown or ambiguous option '--bogus'"},
+      {{"--colour", "--bin", "b"}, "unknown option '--colour'"},
+      {{"--bogus=3", "--bin", "b"}, "unknown option '--bogus'"},
       {{"-x", "--bin", "b"}, "unknown option '-x'"},
       {{"--bin", "b", "extra"}, "unexpected argument 'extra'"},
       {{"--bin", "b", "--", "--trace", "t"}, "unexpected argument '--trace'"},
       {{"--bin", "-", "--trace", "-"}, "only one output can go to standard output"},
       {{"--bin", "same", "--gif", "same"}, "--bin and --gif both name 'same'"},
-      {{"--key-at", "1e9", "--bin", "b"}, "--key-at wants milliseconds"},
-      {{"--key-at", "1000000001", "--bin", "b"}, "--key-at wants milliseconds"},
-      {{"--png-at", "-5", "--png", "p"}, "--png-at wants milliseconds"},
-      {{"--start-attr", "123", "--bin", "b"}, "--start-attr wants one or two hex digits"},
-      {{"--screen", "menu", "--bin", "b"}, "--screen wants flash, logo or credits"},
-      {{"--scale", "0", "--png", "p"}, "--scale wants a whole number from 1 to 8"},
-      {{"--scale", "9", "--gif", "g"}, "--scale wants a whole number from 1 to 8"},
-      {{"--scale", "1.5", "--png", "p"}, "--scale wants a whole number"},
+      {{"--key-at", "1e9", "--bin", "b"}, "--key-at takes milliseconds from 0 to 1000000000, a fraction allowed, not"},
+      {{"--key-at", "1000000001", "--bin", "b"}, "--key-at takes milliseconds from 0 to 1000000000, a fraction allowed, not"},
+      {{"--png-at", "-5", "--png", "p"}, "--png-at takes milliseconds"},
+      {{"--start-attr", "123", "--bin", "b"}, "--start-attr takes one or two hex digits, not '123'"},
+      {{"--screen", "menu", "--bin", "b"}, "--screen takes flash, logo or credits"},
+      {{"--scale", "0", "--png", "p"}, "--scale takes a whole number from 1 to 8"},
+      {{"--scale", "9", "--gif", "g"}, "--scale takes a whole number from 1 to 8"},
+      {{"--scale", "1.5", "--png", "p"}, "--scale takes a whole number"},
       {{"--scale", "2", "--bin", "b"}, "--scale and --aspect need --png or --gif"},
       {{"--aspect", "--trace", "t"}, "--scale and --aspect need --png or --gif"},
       {{"--loop", "--png", "p"}, "--loop needs --gif"},
       {{"--png-at", "100", "--gif", "g"}, "--png-at needs --png"},
       {{"--cast-timestamp", "--bin", "b"}, "--cast-timestamp needs --cast"},
+      {{"--c", "x"}, "ambiguous option '--c' (--cast, --cast-timestamp)"},
+      {{"--key-at", "12\n", "--bin", "b"}, "not '12\\n'"},
   };
   for (const Refused& refused : cases) {
     std::string joined;
     for (const std::string& a : refused.arguments) joined += a + " ";
     SCOPED_TRACE(joined);
     std::string error;
-    EXPECT_FALSE(recorder::ParseOptions(refused.arguments, error).has_value());
+    EXPECT_FALSE(Parse(refused.arguments, error).has_value());
     EXPECT_NE(error.find(refused.reason), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
@@ -60,8 +71,8 @@ TEST(RecorderOptions, RefusesWithOneLineSayingWhy) {
 
 TEST(RecorderOptions, ValuesJoinedOrSeparateMeanTheSame) {
   std::string error;
-  const auto joined = recorder::ParseOptions({"--key-at=1500", "--trace=t", "--scale=3", "--png=p"}, error);
-  const auto separate = recorder::ParseOptions({"--key-at", "1500", "--trace", "t", "--scale", "3", "--png", "p"}, error);
+  const auto joined = Parse({"--key-at=1500", "--trace=t", "--scale=3", "--png=p"}, error);
+  const auto separate = Parse({"--key-at", "1500", "--trace", "t", "--scale", "3", "--png", "p"}, error);
   ASSERT_TRUE(joined && separate) << error;
   for (const recorder::Options* o : {&*joined, &*separate}) {
     EXPECT_EQ(o->keyAtUs, std::vector<std::int64_t>{1500000});
@@ -74,27 +85,21 @@ TEST(RecorderOptions, ValuesJoinedOrSeparateMeanTheSame) {
 TEST(RecorderOptions, FileNamesThatLookLikeOptionsAndStandardOutput) {
   std::string error;
   // A value is taken as it stands, a leading dash included.
-  const auto dashed = recorder::ParseOptions({"--bin", "-b", "--trace", "-", "--key-at", "1", "--key-at", "2"}, error);
+  const auto dashed = Parse({"--bin", "-b", "--trace", "-", "--key-at", "1", "--key-at", "2"}, error);
   ASSERT_TRUE(dashed) << error;
   EXPECT_EQ(dashed->binPath, "-b");
   EXPECT_EQ(dashed->tracePath, "-");
   EXPECT_EQ(dashed->keyAtUs.size(), 2u) << "--key-at is the one option that repeats";
-  const auto cast = recorder::ParseOptions({"--cast", "c", "--cast-timestamp"}, error);
+  const auto cast = Parse({"--cast", "c", "--cast-timestamp"}, error);
   ASSERT_TRUE(cast) << error;
   EXPECT_TRUE(cast->castTimestamp);
 }
 
 TEST(RecorderOptions, HelpAndVersionNeedNoOutput) {
-  std::string error;
-  const auto help = recorder::ParseOptions({"--help"}, error);
-  ASSERT_TRUE(help) << error;
-  EXPECT_TRUE(help->help);
-  const auto shortHelp = recorder::ParseOptions({"-h"}, error);
-  ASSERT_TRUE(shortHelp) << error;
-  EXPECT_TRUE(shortHelp->help);
-  const auto version = recorder::ParseOptions({"--version"}, error);
-  ASSERT_TRUE(version) << error;
-  EXPECT_TRUE(version->version);
+  for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"--version"}, Arguments{"-V"}}) {
+    recorder::Options options;
+    EXPECT_NE(recorder::DeclareCommandLine(options).Parse(arguments).outcome, cli::Outcome::kBad) << arguments[0];
+  }
 }
 
 }  // namespace

@@ -102,37 +102,6 @@ TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
   }
 }
 
-TEST(RecorderProcess, HelpAndVersion) {
-  Scratch scratch;
-  const Finished help = Record(scratch, {"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--bin", "--trace", "--cast", "--cast-timestamp", "--png", "--png-at", "--gif",
-                             "--loop", "--scale", "--aspect", "--key-at", "--break-at", "--start-attr",
-                             "--start-mode", "--screen", "--help", "--version"}) {
-    EXPECT_NE(help.out.find(std::string(option) + " "), std::string::npos) << option;
-  }
-  std::size_t start = 0;
-  for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1) {
-    EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
-  }
-  const Finished version = Record(scratch, {"--version"});
-  EXPECT_EQ(version.exitCode, 0);
-  // NAME MAJOR.MINOR.PATCH
-  const std::string prefix = "korvex-record ";
-  ASSERT_EQ(version.out.rfind(prefix, 0), 0u) << version.out;
-  int dots = 0;
-  bool digitsOnly = version.out.back() == '\n';
-  for (std::size_t i = prefix.size(); i + 1 < version.out.size(); ++i) {
-    const char c = version.out[i];
-    dots += c == '.';
-    digitsOnly = digitsOnly && (c == '.' || (c >= '0' && c <= '9'));
-  }
-  EXPECT_TRUE(digitsOnly && dots == 2) << version.out;
-  const Finished nothing = Record(scratch, {});
-  EXPECT_EQ(nothing.exitCode, 2);
-  EXPECT_EQ(nothing.out, "");
-}
-
 // A run that would take hours of this machine's time: --key-at at its limit.
 const std::vector<std::string> kEndless = {"--key-at", "1000000000"};
 

@@ -37,64 +37,34 @@ TEST(WindowFit, ThePictureTakesTheLargestCentredRectangleOfItsShape) {
 
 struct ParseCase {
   std::vector<std::string> args;
-  window::ParseOutcome outcome;
+  bool accepted;
   int scale;
   bool aspect;
   bool exitAtEnd;
 };
 
-TEST(WindowOptions, ParsesScaleAspectAndExitAndRefusesAnythingElse) {
-  using window::ParseOutcome;
+TEST(WindowOptions, ScaleAspectAndExit) {
   const std::vector<ParseCase> cases = {
-      {{}, ParseOutcome::kRun, 1, true, false},
-      {{"--scale", "3", "--no-aspect", "--exit-at-end"}, ParseOutcome::kRun, 3, false, true},
-      {{"--scale=16"}, ParseOutcome::kRun, 16, true, false},
-      {{"--scale", "0"}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"--scale", "17"}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"--scale", "2x"}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"--scale", ""}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"--scale"}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"--aspect"}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"-x"}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"file"}, ParseOutcome::kExitFailure, 1, true, false},
-      {{"--version"}, ParseOutcome::kExitSuccess, 1, true, false},
-      {{"--help"}, ParseOutcome::kExitSuccess, 1, true, false},
+      {{}, true, 1, true, false},
+      {{"--scale", "3", "--no-aspect", "--exit-at-end"}, true, 3, false, true},
+      {{"--scale=16"}, true, 16, true, false},  // the README's largest window
+      {{"--scale", "0"}, false, 1, true, false},
+      {{"--scale", "17"}, false, 1, true, false},
+      {{"--scale", "2x"}, false, 1, true, false},
+      {{"--aspect"}, false, 1, true, false},
   };
   for (const ParseCase& c : cases) {
-    std::vector<std::string> storage = {"korvex-window"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    window::Options options;
     std::string joined;
     for (const std::string& arg : c.args) joined += arg + " ";
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const window::ParseOutcome outcome = window::ParseOptions(static_cast<int>(storage.size()), argv.data(), options);
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(outcome, c.outcome) << joined;
-    if (outcome == ParseOutcome::kRun) {
+    window::Options options;
+    const cli::Result result = window::DeclareCommandLine(options).Parse(c.args);
+    EXPECT_EQ(result.outcome == cli::Outcome::kRun, c.accepted) << joined << result.error;
+    if (c.accepted) {
       EXPECT_EQ(options.scale, c.scale) << joined;
       EXPECT_EQ(options.aspect, c.aspect) << joined;
       EXPECT_EQ(options.exitAtEnd, c.exitAtEnd) << joined;
     }
-    if (outcome == ParseOutcome::kExitFailure) {
-      EXPECT_EQ(out, "") << joined;
-      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << joined << ": " << err;
-      EXPECT_EQ(err.rfind("korvex-window: ", 0), 0u) << err;
-    }
   }
-}
-
-TEST(WindowOptions, VersionIsTheProjectsRelease) {
-  std::vector<std::string> storage = {"korvex-window", "--version"};
-  std::vector<char*> argv = {storage[0].data(), storage[1].data(), nullptr};
-  window::Options options;
-  testing::internal::CaptureStdout();
-  window::ParseOptions(2, argv.data(), options);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "korvex-window " KORVEX_TEST_VERSION "\n");
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ const char* const kHelp =
     "  --start-attr HEX  attribute of the cell under the cursor at start (07)\n"
     "  --start-mode HEX  video mode found at start (default 03)\n"
     "  --screen NAME     only that screen (flash, logo, credits) on a cleared one\n"
-    "  -h, --help        this text      --version  the program's version\n"
+    "  -h, --help        print this help and exit\n"
+    "  -V, --version     print the version and exit\n"
     "\n"
     "Files appear whole or not at all: a regular file is written beside its place\n"
     "and renamed over it at the end, with the process's umask. A FIFO or a device\n"
@@ -35,7 +36,7 @@ const char* const kHelp =
     "written. A directory, or a path that cannot be written, is refused before\n"
     "the run. SIGINT, SIGTERM and SIGHUP remove the unfinished files.\n"
     "\n"
-    "Exit status: the intro's (0, or 255 after Ctrl-Break); 2 for a bad command\n"
+    "Exit codes: the intro's (0, or 255 after Ctrl-Break); 2 for a bad command\n"
     "line or a file that cannot be written, with one line on standard error.\n";
 
 }  // namespace recorder

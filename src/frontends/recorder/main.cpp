@@ -7,17 +7,15 @@
 #include <vector>
 
 #include "output/output_file.h"
-#include "cli/version.h"
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/pictures.h"
 #include "frontends/recorder/record_run.h"
 
 namespace {
-constexpr int kUsageExit = 2;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "korvex-record: %s\n", message.c_str());
-  return kUsageExit;
+  return cli::kBadCommandLineExit;  // as for a bad command line
 }
 
 struct Output {
@@ -28,24 +26,18 @@ struct Output {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  recorder::Options options;
+  const cli::CommandLine commandLine = recorder::DeclareCommandLine(options);
+  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), recorder::kHelp)) {
+    return *exit;
+  }
   std::string error;
-  const std::optional<recorder::Options> options = recorder::ParseOptions(arguments, error);
-  if (!options) return Fail(error + " (see --help)");
-  if (options->help) {
-    std::fputs(recorder::kHelp, stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("korvex-record %s\n", cli::kVersion);
-    return 0;
-  }
 
-  Output outputs[] = {{"--bin", &options->binPath, {}},
-                      {"--trace", &options->tracePath, {}},
-                      {"--cast", &options->castPath, {}},
-                      {"--png", &options->pngPath, {}},
-                      {"--gif", &options->gifPath, {}}};
+  Output outputs[] = {{"--bin", &options.binPath, {}},
+                      {"--trace", &options.tracePath, {}},
+                      {"--cast", &options.castPath, {}},
+                      {"--png", &options.pngPath, {}},
+                      {"--gif", &options.gifPath, {}}};
   // Two names for one file (a link, "./x" and "x") would have the later
   // output silently replace the earlier.
   std::vector<std::pair<std::string, const char*>> targets;
@@ -73,10 +65,10 @@ int main(int argc, char** argv) {
   if (cast.file.IsOpen()) sinks.cast = &cast.file;
   std::optional<recorder::Pictures> pictures;
   if (png.file.IsOpen() || gif.file.IsOpen()) {
-    pictures.emplace(*options, png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
+    pictures.emplace(options, png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
     sinks.watchers.push_back(&*pictures);
   }
-  const recorder::RunEnd end = recorder::RecordRun(*options, sinks);
+  const recorder::RunEnd end = recorder::RecordRun(options, sinks);
   if (bin.file.IsOpen()) bin.file.Write(end.bin);
   if (png.file.IsOpen()) {
     std::string bytes;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+
 namespace recorder {
 
 struct Options {
@@ -24,18 +26,14 @@ struct Options {
   int scale = 1;                        // pixels per VGA pixel, both ways
   bool aspect = false;                  // 720x540: the rows stretched to a 4:3 monitor
   bool loop = false;                    // the GIF plays forever
-  bool help = false;
-  bool version = false;
 };
 
-// Parses the arguments after the program's name; on a bad command line
-// returns nullopt with the reason in `error`.
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
+// The options, each writing into `options` as it is parsed, and what they
+// need of each other checked at the end.
+cli::CommandLine DeclareCommandLine(Options& options);
 
-// Milliseconds with an optional fraction ("1500", "2.25") as microseconds.
-std::optional<std::int64_t> ParseMilliseconds(const std::string& text);
-// One or two hex digits.
-std::optional<std::uint8_t> ParseHexByte(const std::string& text);
+// The largest virtual time an option takes, in milliseconds: eleven days.
+constexpr std::int64_t kMaxTimeMs = 1000000000;
 
 extern const char* const kHelp;
 

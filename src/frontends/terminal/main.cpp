@@ -2,10 +2,10 @@
 // whose top-left 80x25 cells are the PC's screen.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "output/output_file.h"
-#include "cli/version.h"
 #include "frontends/terminal/bench_log.h"
 #include "frontends/terminal/options.h"
 #include "pc/model/paced_clock.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kCannotRun = 1;
-constexpr int kBadCommandLine = 2;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "korvex-intro: %s\n", message.c_str());
@@ -39,20 +38,11 @@ void RunIntro() { IntroMain(); }
 
 int main(int argc, char** argv) {
   terminal::IntroOptions options;
-  std::string error;
-  switch (terminal::ParseCommandLine(argc, argv, options, error)) {
-    case terminal::CommandLine::kHelp:
-      std::fputs(terminal::HelpText(), stdout);
-      return 0;
-    case terminal::CommandLine::kVersion:
-      std::printf("korvex-intro %s\n", cli::kVersion);
-      return 0;
-    case terminal::CommandLine::kBad:
-      std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
-      return kBadCommandLine;
-    case terminal::CommandLine::kRun:
-      break;
+  const cli::CommandLine commandLine = terminal::DeclareCommandLine(options);
+  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), terminal::HelpText())) {
+    return *exit;
   }
+  std::string error;
 
   // The benchmark log's path is checked before anything else is done.
   const char* benchPath = std::getenv("KORVEX_BENCH_LOG");

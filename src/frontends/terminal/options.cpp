@@ -1,19 +1,10 @@
 #include "frontends/terminal/options.h"
 
-#include <getopt.h>
-
 #include <string_view>
 
 namespace terminal {
 
 namespace {
-
-constexpr option kLongOptions[] = {
-    {"colours", required_argument, nullptr, 'c'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
-};
 
 std::optional<text_render::ColourMode> ColoursNamed(std::string_view name) {
   if (name == "16") return text_render::ColourMode::kStandard16;
@@ -24,57 +15,13 @@ std::optional<text_render::ColourMode> ColoursNamed(std::string_view name) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, char** argv, IntroOptions& options, std::string& error) {
-  optind = 0;  // a fresh scan (glibc), however often it is called
-  opterr = 0;  // the messages are ours, one line each
-  bool help = false, version = false;
-  for (;;) {
-    int index = -1;
-    // '+': options end at the first operand; ':': a missing value is told apart.
-    const int c = getopt_long(argc, argv, "+:hV", kLongOptions, &index);
-    if (c == -1) break;
-    const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-    switch (c) {
-      case 'c': {
-        const std::optional<text_render::ColourMode> colours = ColoursNamed(optarg);
-        if (!colours) {
-          error = std::string("--colours takes 16, 256 or 24bit, not '") + optarg + "'";
-          return CommandLine::kBad;
-        }
-        if (options.colours) {
-          error = "--colours given twice";
-          return CommandLine::kBad;
-        }
-        options.colours = colours;
-        break;
-      }
-      case 'h':
-        help = true;
-        break;
-      case 'V':
-        version = true;
-        break;
-      case ':':
-        error = "option '" + given + "' needs a value";
-        return CommandLine::kBad;
-      default:
-        if (given.rfind("--", 0) != 0) {
-          error = std::string("unknown option '-") + static_cast<char>(optopt) + "' (try --help)";
-        } else if (optopt != 0) {  // a known long option given a value
-          error = "option '" + given.substr(0, given.find('=')) + "' takes no value";
-        } else {
-          error = "unknown option '" + given + "' (try --help)";
-        }
-        return CommandLine::kBad;
-    }
-  }
-  if (optind < argc) {
-    error = std::string("takes no arguments, got '") + argv[optind] + "' (try --help)";
-    return CommandLine::kBad;
-  }
-  if (help) return CommandLine::kHelp;
-  if (version) return CommandLine::kVersion;
-  return CommandLine::kRun;
+cli::CommandLine DeclareCommandLine(IntroOptions& options) {
+  cli::CommandLine line("korvex-intro");
+  line.Value("colours", "16, 256 or 24bit", [&options](const std::string& value) {
+    options.colours = ColoursNamed(value);
+    return options.colours.has_value();
+  });
+  return line;
 }
 
 const char* HelpText() {

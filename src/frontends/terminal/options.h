@@ -3,8 +3,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
+#include "cli/command_line.h"
 #include "text_render/colour_mode.h"
 
 namespace terminal {
@@ -13,15 +13,8 @@ struct IntroOptions {
   std::optional<text_render::ColourMode> colours;  // --colours
 };
 
-enum class CommandLine {
-  kRun,
-  kHelp,
-  kVersion,
-  kBad,  // the reason in `error`, one line
-};
-
-// getopt_long's rules: --opt=value and --opt value, -- ends the options.
-CommandLine ParseCommandLine(int argc, char** argv, IntroOptions& options, std::string& error);
+// The options, each writing into `options` as it is parsed.
+cli::CommandLine DeclareCommandLine(IntroOptions& options);
 
 // What --help prints.
 const char* HelpText();

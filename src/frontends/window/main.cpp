@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "pc/model/paced_clock.h"
@@ -49,10 +50,9 @@ struct WindowInput final : window::InputSink {
 
 int main(int argc, char** argv) {
   window::Options options;
-  switch (window::ParseOptions(argc, argv, options)) {
-    case window::ParseOutcome::kExitSuccess: return 0;
-    case window::ParseOutcome::kExitFailure: return window::kBadOptionExit;
-    case window::ParseOutcome::kRun: break;
+  const cli::CommandLine commandLine = window::DeclareCommandLine(options);
+  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), window::HelpText())) {
+    return *exit;
   }
   std::string error;
   std::unique_ptr<window::SdlDisplay> display = window::SdlDisplay::Open({options.scale, options.aspect}, error);

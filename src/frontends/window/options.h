@@ -1,9 +1,13 @@
 // korvex-window's command line.
 #pragma once
 
-#include <string>
+#include "cli/command_line.h"
 
 namespace window {
+
+// The window's size is SDL's to scale to, not a picture made here, so its
+// limit is its own: 16 times 720x540 fills the largest screens there are.
+constexpr int kMaxScale = 16;
 
 struct Options {
   int scale = 1;            // window size in VGA pixels per pixel
@@ -11,12 +15,10 @@ struct Options {
   bool exitAtEnd = false;   // close when the intro ends instead of keeping its last screen
 };
 
-enum class ParseOutcome { kRun, kExitSuccess, kExitFailure };
+// The options, each writing into `options` as it is parsed.
+cli::CommandLine DeclareCommandLine(Options& options);
 
-// Parses argv; prints the help or version text (kExitSuccess) or one line
-// about a bad option (kExitFailure) itself.
-ParseOutcome ParseOptions(int argc, char** argv, Options& options);
-
-constexpr int kBadOptionExit = 2;
+// What --help prints.
+const char* HelpText();
 
 }  // namespace window

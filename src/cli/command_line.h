@@ -1,0 +1,83 @@
+// One program's command line, declared option by option and parsed with the
+// GNU conventions every program of the project follows: --name VALUE and
+// --name=VALUE, a unique prefix of a long name, -h and -V (also -hV), and --
+// ending the options. No program takes arguments besides its options.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+constexpr int kBadCommandLineExit = 2;
+
+enum class Outcome { kRun, kHelp, kVersion, kBad };
+
+struct Result {
+  Outcome outcome = Outcome::kRun;
+  std::string error;  // kBad: why, one line, without the program's name
+};
+
+class CommandLine {
+ public:
+  // `program` ("korvex-intro") starts the version line and every error line.
+  explicit CommandLine(std::string program);
+
+  // --name alone.
+  CommandLine& Flag(std::string name, std::function<void()> seen);
+  // --name VALUE: `take` refuses a value by returning false, and the error
+  // says "--name takes WHAT, not 'VALUE'".
+  CommandLine& Value(std::string name, std::string what, std::function<bool(const std::string&)> take);
+  // --name N for a whole number from `min` to `max`.
+  CommandLine& Number(std::string name, std::int64_t min, std::int64_t max, std::function<void(std::int64_t)> set);
+  // --name AMOUNT of `unit` ("milliseconds"), a fraction allowed, from 0 to
+  // `maxWhole`, handed over in units of 10^-places of it (digits beyond
+  // those round).
+  CommandLine& Amount(std::string name, std::string unit, int places, std::int64_t maxWhole,
+                      std::function<void(std::int64_t)> set);
+  // The option declared last may be given more than once (by default a
+  // second time is an error).
+  CommandLine& Repeatable();
+  // Checks the options together after a parse that found nothing wrong and
+  // asks to run: returns the reason they do not go together, or "".
+  CommandLine& Together(std::function<std::string()> check);
+
+  // `arguments` are those after the program's name.
+  Result Parse(const std::vector<std::string>& arguments) const;
+  Result Parse(int argc, const char* const* argv) const;
+
+  // Prints the help text, the version or the error line ("PROGRAM: WHY (try
+  // --help)" on standard error) and gives the exit code; nullopt to run.
+  std::optional<int> Conclude(const Result& result, const char* helpText) const;
+
+  // Every long option as written ("--colours"), help and version included.
+  std::vector<std::string> LongNames() const;
+
+ private:
+  struct Option {
+    std::string name;
+    char letter = 0;
+    bool takesValue = false;
+    bool repeatable = false;
+    std::string what;
+    std::function<bool(const std::string&)> take;
+    std::function<void()> seen;
+  };
+  std::string program_;
+  std::vector<Option> options_;
+  std::function<std::string()> together_;
+};
+
+// Bounded values, nullopt for anything else (signs, spaces, exponents).
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min, std::int64_t max);
+// "2.25" as 2250 at places 3: digits, then optionally '.' and more digits.
+std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int64_t maxWhole);
+
+// `text` for a one-line message: control characters as \n, \t or \xHH.
+std::string Escaped(std::string_view text);
+
+}  // namespace cli
