@@ -1,5 +1,7 @@
 #include "vga/rasteriser.h"
 
+#include <algorithm>
+
 #include "vga/cursor_lines.h"
 #include "vga/font.h"
 
@@ -57,30 +59,35 @@ ScreenState CaptureState(const model::Machine& machine) {
 // The character generator's 8 dots a line, the cursor ORed into them on its
 // scan lines; the ninth dot copies the eighth for the line-drawing
 // characters and is background for all others.
-void Rasterise(const ScreenState& state, std::int64_t frameNumber, Frame& frame) {
+void RasteriseLines(const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine, Frame& frame) {
   std::array<Rgb8, 16> colours;
   for (int colour = 0; colour < 16; ++colour) colours[static_cast<std::size_t>(colour)] = TextColour(state, colour);
   const bool blinkShown = BlinkingForegroundShown(frameNumber);
   const CursorScanLines cursor = EmulatedCursorLines(state.cursorStartLine, state.cursorEndLine);
   const int cursorCell = cursor.shown && CursorPhaseOn(frameNumber) ? state.cursorCell : -1;
 
-  for (int cell = 0; cell < model::kCellCount; ++cell) {
-    const std::uint8_t character = state.cells[static_cast<std::size_t>(cell) * 2];
-    const std::uint8_t attribute = state.cells[static_cast<std::size_t>(cell) * 2 + 1];
-    const Rgb8 background = colours[(attribute >> 4) & 0x07];
-    const Rgb8 foreground = colours[attribute & 0x0F];
-    const bool glyphShown = (attribute & 0x80) == 0 || blinkShown;
-    const bool lineGraphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
-    const int left = (cell % model::kColumns) * kCellWidthPx;
-    const int top = (cell / model::kColumns) * kCellHeightPx;
-    for (int line = 0; line < kCellHeightPx; ++line) {
+  for (int y = std::max(firstLine, 0); y < std::min(endLine, kFrameHeightPx); ++y) {
+    const int row = y / kCellHeightPx;
+    const int line = y % kCellHeightPx;
+    const bool cursorLine = line >= cursor.first && line <= cursor.last;
+    Rgb8* out = &frame.At(0, y);
+    for (int cell = row * model::kColumns; cell < (row + 1) * model::kColumns; ++cell, out += kCellWidthPx) {
+      const std::uint8_t character = state.cells[static_cast<std::size_t>(cell) * 2];
+      const std::uint8_t attribute = state.cells[static_cast<std::size_t>(cell) * 2 + 1];
+      const Rgb8 background = colours[(attribute >> 4) & 0x07];
+      const Rgb8 foreground = colours[attribute & 0x0F];
+      const bool glyphShown = (attribute & 0x80) == 0 || blinkShown;
+      const bool lineGraphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
       unsigned dots = glyphShown ? GlyphRow(character, line) : 0;
-      if (cell == cursorCell && line >= cursor.first && line <= cursor.last) dots = 0xFF;
-      Rgb8* out = &frame.At(left, top + line);
+      if (cell == cursorCell && cursorLine) dots = 0xFF;
       for (int dot = 0; dot < 8; ++dot) out[dot] = (dots & (0x80u >> dot)) != 0 ? foreground : background;
       out[8] = lineGraphic && (dots & 1u) != 0 ? foreground : background;
     }
   }
+}
+
+void Rasterise(const ScreenState& state, std::int64_t frameNumber, Frame& frame) {
+  RasteriseLines(state, frameNumber, 0, kFrameHeightPx, frame);
 }
 
 }  // namespace vga

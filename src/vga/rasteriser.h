@@ -62,7 +62,12 @@ struct Frame {
   friend bool operator==(const Frame&, const Frame&) = default;
 };
 
-// Draws what the VGA shows of `state` during frame `frameNumber`.
+// Draws scan lines [firstLine, endLine) of what the VGA shows of `state`
+// during frame `frameNumber`, leaving the other lines of `frame` as they
+// were: a frame whose screen changed while the beam drew it is drawn a
+// stretch of lines at a time, each from the state the beam found.
+void RasteriseLines(const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine, Frame& frame);
+// The whole frame from one state: all lines.
 void Rasterise(const ScreenState& state, std::int64_t frameNumber, Frame& frame);
 
 }  // namespace vga

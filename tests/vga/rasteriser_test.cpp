@@ -290,7 +290,7 @@ Rgb8 PictureColour(char letter) {
   }
 }
 
-TEST(VgaFrame, WholeFrameEqualsTheIndependentlyDrawnPicture) {
+ScreenState CornerState() {
   ScreenState state = BlackScreen();
   state.dac[7] = model::Rgb6{1, 2, 3};
   state.dac[0x14] = model::Rgb6{10, 20, 30};
@@ -305,23 +305,48 @@ TEST(VgaFrame, WholeFrameEqualsTheIndependentlyDrawnPicture) {
   state.cursorCell = 24 * 80 + 78;
   state.cursorStartLine = 0x05;
   state.cursorEndLine = 0x06;
+  return state;
+}
 
+// The independently drawn corners on lines [firstLine, endLine), black elsewhere.
+Frame CornerPicture(int firstLine, int endLine) {
   Frame expected;  // all black
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 27; ++x) {
       const Rgb8 colour = PictureColour(kCornerPicture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
-      expected.At(693 + x, 368 + y) = colour;
-      if (x < 9 && y < 16) expected.At(x, y) = colour;
+      if (368 + y >= firstLine && 368 + y < endLine) expected.At(693 + x, 368 + y) = colour;
+      if (x < 9 && y < 16 && y >= firstLine && y < endLine) expected.At(x, y) = colour;
     }
   }
-  const Frame frame = Draw(state, 3);
+  return expected;
+}
+
+int WrongPixels(const Frame& frame, const Frame& expected) {
   int wrong = 0;
   for (int y = 0; y < vga::kFrameHeightPx; ++y) {
     for (int x = 0; x < vga::kFrameWidthPx; ++x) {
       if (!(frame.At(x, y) == expected.At(x, y)) && ++wrong <= 10) ADD_FAILURE() << "pixel " << x << "," << y;
     }
   }
-  EXPECT_EQ(wrong, 0);
+  return wrong;
+}
+
+TEST(VgaFrame, WholeFrameEqualsTheIndependentlyDrawnPicture) {
+  EXPECT_EQ(WrongPixels(Draw(CornerState(), 3), CornerPicture(0, vga::kFrameHeightPx)), 0);
+}
+
+TEST(VgaFrame, ALineRangeIsDrawnFromItsOwnStateAndTheOtherLinesStay) {
+  struct Range {
+    int first, end;
+  };
+  // Splits inside the first cell row, inside the corner cells' rows, at a
+  // cell row's edge, the last line alone, and nothing.
+  const std::vector<Range> ranges = {{0, 400}, {5, 371}, {368, 369}, {375, 384}, {384, 400}, {399, 400}, {200, 200}};
+  for (const Range& r : ranges) {
+    Frame frame = Draw(BlackScreen(), 3);
+    vga::RasteriseLines(CornerState(), 3, r.first, r.end, frame);
+    EXPECT_EQ(WrongPixels(frame, CornerPicture(r.first, r.end)), 0) << "lines " << r.first << " to " << r.end;
+  }
 }
 
 TEST(VgaState, CaptureTakesCellsDacCursorLocationAndShapeFromTheMachine) {
