@@ -108,22 +108,4 @@ class ScreenRenderer {
   std::string body_;
 };
 
-// Which of the machine's shows are worth a write. A show that only follows a
-// move of the cursor record while the cursor is hidden (a character written,
-// the cursor placed) is folded into the next show: one always comes before
-// any wait, key test or program end, with no time passing in between, so the
-// terminal shows the same at the same moments with fewer writes.
-class ShowCoalescer {
- public:
-  void CursorPlaced() { cursorPlaced_ = true; }
-  bool ShowNow(bool cursorVisible) {
-    const bool fold = cursorPlaced_ && !cursorVisible;
-    cursorPlaced_ = false;
-    return !fold;
-  }
-
- private:
-  bool cursorPlaced_ = false;
-};
-
 }  // namespace text_render

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "console/console.h"
 #include "support/modelled_pc.h"
 
@@ -271,17 +273,21 @@ TEST(ProgramEnd, WithoutBreakWritesNothingAndKeepsKeys) {
   EXPECT_EQ(run.keysLeft, 2u);
 }
 
-TEST(CtrlBreak, BeforeTheHandlerIsInstalledWaitsForIt) {
+TEST(CtrlBreak, BeforeTheHandlerIsInstalledIsLostAndItsWordCountsAsAKey) {
   test::ModelledPc pc;
-  pc.machine.RaiseCtrlBreak();  // during start-up, before the console catches it
+  pc.keyboard.Press(1);
+  pc.machine.RequestCtrlBreak();  // during start-up, before the console catches it
   const std::uint8_t exitCode = pc.machine.Run([] {
     ConsoleStartup();
     PlaceCursor(1, 3);
     WriteChar('x');
+    const std::uint8_t waiting = KeyWaiting();
+    WriteChar(static_cast<std::uint8_t>('0' + waiting));
     ProgramEnd(0);
   });
-  EXPECT_EQ(exitCode, 255);
-  EXPECT_EQ(pc.RowText(3).substr(0, 3), "x^C");
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(pc.RowText(3).substr(0, 3), "x1 ");
+  EXPECT_EQ(pc.keyboard.Keys(), std::deque<std::uint16_t>{0x0000});
 }
 
 }  // namespace

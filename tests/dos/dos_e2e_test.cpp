@@ -170,6 +170,31 @@ TEST_F(DosBoxTest, CtrlBreakInTheFirstPassEndsAtTheNextDripCharacter) {
             << matchedMs << " ms\n";
 }
 
+// Ctrl-Break in the first two timer ticks, while the calibration runs and
+// before the console points 0x1B at its handler: the BIOS's handler takes
+// it and does nothing, the Ctrl-Break word waits in the buffer, and the
+// intro ends after one pass as if a key had been pressed. The modelled PC
+// with --break-at anywhere in that window ends the same.
+TEST_F(DosBoxTest, CtrlBreakBeforeTheConsolesHandlerIsLostAndItsWordEndsTheDrips) {
+  for (const int ticks : {1, 2}) {
+    const DosBoxOutcome outcome = Run({.commands = Join({{"DUMP BEFORE.BIN", "BRK " + std::to_string(ticks)},
+                                                         RunKeepingExitCode("KORVEX"), {"DUMP AFTER.BIN"}})});
+    const MachineDump before = Dump(outcome, "BEFORE.BIN");
+    const MachineDump after = Dump(outcome, "AFTER.BIN");
+    ASSERT_EQ(after.video.size(), 4000u);
+    EXPECT_EQ(KeptExitCode(outcome), 0) << "BRK " << ticks;
+    for (const char* at : {"0", "54.925", "109.850"}) {
+      const Recording model = Record(outcome.folder, {std::string("--break-at ") + at});
+      EXPECT_EQ(model.exitCode, 0) << "--break-at " << at;
+      EXPECT_TRUE(after.video == model.screen) << "BRK " << ticks << ": the screen differs from korvex-record --break-at "
+                                               << at;
+    }
+    EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{0x0000}) << "BRK " << ticks;
+    EXPECT_EQ(after.vector1B, before.vector1B);
+    ExpectOnePassRun(before, after);
+  }
+}
+
 // Ctrl-Break after the last drip character: acted on at program end, with
 // "^C" over the start of row 12 of the credits.
 TEST_F(DosBoxTest, CtrlBreakInTheClosingTransitionIsActedOnAtProgramEnd) {

@@ -149,11 +149,13 @@ TEST(WholeRun, CtrlBreakDuringTheDripsEndsRightAfterTheLastCharacter) {
   EXPECT_EQ(run.result.exitCode, 255);
   EXPECT_EQ(run.Last("keys").args[0], "0");
   EXPECT_EQ(run.Last("shape").args, (std::vector<std::string>{"26", "07"}));  // still hidden
-  // The break empties the keyboard buffer through the BIOS: two keys read,
-  // then none left. No key test of the main loop ran.
+  // The keyboard service empties the buffer and leaves the Ctrl-Break word,
+  // which the console reads: one key, then none left. No key test of the
+  // main loop ran.
   const auto tests = run.All("key");
-  ASSERT_EQ(tests.size(), 3u);
-  EXPECT_EQ(tests[2]->args[0], "0");
+  ASSERT_EQ(tests.size(), 2u);
+  EXPECT_EQ(tests[0]->args[0], "1");
+  EXPECT_EQ(tests[1]->args[0], "0");
 
   // The last drip character is followed by ^C in the same colour, then the
   // cursor goes to the start of the next line.
@@ -174,6 +176,25 @@ TEST(WholeRun, CtrlBreakDuringTheDripsEndsRightAfterTheLastCharacter) {
 
   // The palette stays at full brightness: no DAC write after the logo came up.
   EXPECT_LT(run.Last("dac").us, kStartupUs + kTransitionUs);
+}
+
+// Before the console points interrupt 0x1B at its handler, at the end of the
+// calibration two timer ticks in, a Ctrl-Break reaches the BIOS's handler
+// only: lost, but the keyboard service's Ctrl-Break word waits in the
+// buffer, so the intro ends after one pass as if a key had been pressed.
+TEST(WholeRun, CtrlBreakBeforeTheConsolesHandlerEndsNormallyAfterOnePass) {
+  for (const char* at : {"0", "54.925", "109.850"}) {
+    recorder::Options options = KeysAt({"100000"});
+    options.breakAtUs = Us(at);
+    const RecordedRun run = Record(options);
+    EXPECT_EQ(run.result.exitCode, 0) << at;
+    ASSERT_EQ(run.All("key").size(), 1u) << at;
+    EXPECT_EQ(run.Last("key").args[0], "1") << at;
+    EXPECT_EQ(run.Last("keys").args[0], "1") << at;
+  }
+  recorder::Options options = KeysAt({"100000"});
+  options.breakAtUs = Us("109.851");
+  EXPECT_EQ(Record(options).result.exitCode, 255) << "just after the handler is installed";
 }
 
 TEST(WholeRun, CtrlBreakDuringTheOpeningTransitionWaitsForTheFirstDripCharacter) {

@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include <atomic>
 #include <csignal>
+#include <deque>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "pc/model/keyboard.h"
+#include "pc/model/keystroke_requests.h"
 #include "pc/model/machine.h"
 #include "pc/model/vga_dac.h"
 #include "pc/model/virtual_clock.h"
@@ -84,31 +90,71 @@ void NoCtrlC() {}
 model::Machine* gSignalled = nullptr;
 void OnSignal(int) { gSignalled->RequestCtrlBreak(); }
 
-TEST(Machine, ACtrlBreakFromASignalHandlerReachesTheProgramAtTheNextService) {
+struct RequestedPc {
   model::VirtualClock clock;
   model::BufferedKeyboard keyboard;
-  model::Machine machine(clock, keyboard);
+  model::Machine machine{clock, keyboard};
+  model::CurrentMachineScope scope{machine};
+};
+
+TEST(Machine, RequestsFromOutsideAreTakenInAtTheProgramsNextServiceCall) {
+  RequestedPc pc;
   gBreaks = 0;
-  // Asked for before the program has its handler: held until it installs one.
-  machine.RequestCtrlBreak();
-  machine.Show();
-  EXPECT_EQ(gBreaks, 0);
-  machine.InstallBreakHandlers(CountBreak, NoCtrlC);
-  EXPECT_EQ(gBreaks, 1);
-  // From a real signal: the handler only notes it; the program's handler
-  // runs on the program's side, at the next service, once.
-  gSignalled = &machine;
+  pc::InstallBreakHandlers(CountBreak, NoCtrlC);
+  std::thread([&pc] { pc.machine.RequestKeystroke(0x1E61); }).join();
+  EXPECT_EQ(pc.keyboard.Count(), 0u) << "taken in only by a service call";
+  EXPECT_TRUE(pc::KeystrokeWaiting());
+  // A real signal: the handler only notes it. At the next service the BIOS
+  // empties the buffer, stores the Ctrl-Break word and issues 0x1B, once.
+  gSignalled = &pc.machine;
   std::signal(SIGUSR1, OnSignal);
   std::raise(SIGUSR1);
   std::signal(SIGUSR1, SIG_DFL);
+  EXPECT_EQ(gBreaks, 0);
+  EXPECT_EQ(pc.keyboard.Keys(), std::deque<std::uint16_t>{0x1E61});
+  pc::WaitMs(1);
   EXPECT_EQ(gBreaks, 1);
-  machine.Show();
-  EXPECT_EQ(gBreaks, 2);
-  machine.Show();
-  EXPECT_EQ(gBreaks, 2);
-  machine.RequestCtrlBreak();
-  machine.RaiseRequestedBreak();
-  EXPECT_EQ(gBreaks, 3);
+  EXPECT_EQ(pc.keyboard.Keys(), std::deque<std::uint16_t>{0x0000});
+  pc::WaitMs(1);
+  EXPECT_EQ(gBreaks, 1);
+}
+
+TEST(Machine, ACtrlBreakBeforeTheProgramHasItsHandlerReachesTheBiosHandlerOnly) {
+  RequestedPc pc;
+  gBreaks = 0;
+  pc.keyboard.Press(0x1E61);
+  pc.machine.RequestCtrlBreak();
+  pc::CalibrateWait();
+  pc::InstallBreakHandlers(CountBreak, NoCtrlC);
+  pc::WaitMs(1);
+  EXPECT_EQ(gBreaks, 0) << "the break went to the vector found at start";
+  EXPECT_EQ(pc.keyboard.Keys(), std::deque<std::uint16_t>{0x0000}) << "and left its word in the buffer";
+}
+
+TEST(KeystrokeRequests, KeepOrderAndLoseWhatComesBeyondTheirRoom) {
+  model::KeystrokeRequests requests;
+  std::vector<std::thread> threads;
+  std::atomic<int> lost{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&requests, &lost, t] {
+      for (int k = 0; k < 5; ++k) {
+        if (!requests.Push(static_cast<std::uint16_t>(t * 16 + k))) ++lost;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(lost, 20 - static_cast<int>(model::KeystrokeRequests::kCapacity));
+  std::vector<int> lastOfThread(4, -1);
+  int taken = 0;
+  while (const std::optional<std::uint16_t> key = requests.Take()) {
+    const int thread = *key / 16;
+    EXPECT_GT(*key % 16, lastOfThread[thread]) << "each thread's keys in the order pushed";
+    lastOfThread[thread] = *key % 16;
+    ++taken;
+  }
+  EXPECT_EQ(taken, static_cast<int>(model::KeystrokeRequests::kCapacity));
+  EXPECT_TRUE(requests.Push(7));
+  EXPECT_EQ(requests.Take(), std::optional<std::uint16_t>{7});
 }
 
 }  // namespace

@@ -67,7 +67,6 @@ void CastWriter::Emit(const std::string& bytes) {
 }
 
 void CastWriter::OnShow() {
-  if (!coalescer_.ShowNow(!machine_.Shape().Hidden())) return;
   bytes_.clear();
   renderer_.Render(text_render::FrameOf(machine_), bytes_);
   if (!bytes_.empty()) Emit(bytes_);

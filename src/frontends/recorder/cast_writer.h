@@ -22,7 +22,6 @@ class CastWriter final : public model::MachineObserver {
   CastWriter(const model::Machine& machine, const model::Clock& clock, std::optional<std::int64_t> unixTime,
              output::ByteSink& sink);
 
-  void OnCursorPlaced(std::uint8_t, std::uint8_t) override { coalescer_.CursorPlaced(); }
   void OnShow() override;
   void OnProgramEnd(std::uint8_t exitCode, std::size_t keysWaiting) override;
 
@@ -33,7 +32,6 @@ class CastWriter final : public model::MachineObserver {
   const model::Machine& machine_;
   const model::Clock& clock_;
   text_render::ScreenRenderer renderer_;
-  text_render::ShowCoalescer coalescer_;  // as the terminal frontend writes
   output::ByteSink& sink_;
   std::string line_;
   std::string bytes_;

@@ -17,8 +17,6 @@ namespace recorder {
 
 namespace {
 
-constexpr std::uint16_t kKeystroke = 0x1C0D;  // Enter: scan code and character
-
 const ScreenImage* screenToShow = nullptr;
 
 // Shows one screen on a cleared modelled screen, for previewing a drawing.
@@ -59,15 +57,15 @@ RunEnd RecordRun(const Options& options, RunOutputs& outputs) {
     machine.AddObserver(&*cast);
   }
 
-  if (options.keyAtUs.empty()) keyboard.Press(kKeystroke);
+  if (options.keyAtUs.empty()) keyboard.Press(model::kEnterKeystroke);
   for (std::int64_t atUs : options.keyAtUs) {
     if (atUs <= 0) {
-      keyboard.Press(kKeystroke);
+      keyboard.Press(model::kEnterKeystroke);
     } else {
-      clock.Schedule(atUs, [&keyboard] { keyboard.Press(kKeystroke); });
+      clock.Schedule(atUs, [&machine] { machine.RequestKeystroke(model::kEnterKeystroke); });
     }
   }
-  if (options.breakAtUs) clock.Schedule(*options.breakAtUs, [&machine] { machine.RaiseCtrlBreak(); });
+  if (options.breakAtUs) clock.Schedule(*options.breakAtUs, [&machine] { machine.RequestCtrlBreak(); });
   for (RunWatcher* watcher : outputs.watchers) watcher->Started(machine, clock);
 
   RunEnd end;

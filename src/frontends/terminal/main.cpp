@@ -77,10 +77,6 @@ int main(int argc, char** argv) {
     terminal::TerminalSession session(tty, machine);
     terminal::TerminalScreen screen(machine, session, choice.options, clock, benchmarking ? &log : nullptr);
     machine.AddObserver(&screen);
-    realClock.SetInterruptHook([&machine, &screen] {
-      machine.RaiseRequestedBreak();
-      screen.Service();
-    });
     if (!session.Enter()) return Fail("cannot set the terminal's mode");
     exitCode = machine.Run(RunIntro);
   }

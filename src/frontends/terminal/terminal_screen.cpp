@@ -1,7 +1,5 @@
 #include "frontends/terminal/terminal_screen.h"
 
-#include "frontends/terminal/signals.h"
-
 namespace terminal {
 
 TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, text_render::RenderOptions options,
@@ -33,29 +31,13 @@ void TerminalScreen::CheckSize() {
   dirty_ = true;
 }
 
-void TerminalScreen::Service() {
-  if (TakeStopRequest()) {
+void TerminalScreen::ServiceJobControl() {
+  const bool changed = session_.ServiceJobControl([this] {
     out_.clear();
     renderer_.Suspend(out_);
     Send(WriteKind::kLeave, Now());
-    tty_.Restore();
-    StopSelf();
-    TakeContinued();
-    // The settings again, which stops the job once more if it was continued
-    // in the background; it goes on when brought to the foreground.
-    tty_.EnterRunMode();
-    // Brought back by fg after a bg, the job was continued twice.
-    TakeContinued();
-    CheckSize();
-  }
-  if (TakeContinued()) {
-    // Continued after a stop that was not ours (SIGSTOP): the terminal may
-    // have been used meanwhile.
-    tty_.EnterRunMode();
-    CheckSize();
-  }
-  if (TakeResized()) CheckSize();
-  if (repaint_ && !tooSmall_) Update();
+  });
+  if (changed) CheckSize();
 }
 
 void TerminalScreen::Update() {
@@ -76,12 +58,12 @@ void TerminalScreen::Update() {
 }
 
 void TerminalScreen::OnShow() {
-  Service();
-  if (coalescer_.ShowNow(!machine_.Shape().Hidden())) Update();
+  ServiceJobControl();
+  Update();
 }
 
 void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
-  Service();
+  ServiceJobControl();
   Update();
   const std::int64_t start = Now();
   if (tooSmall_) {

@@ -1,7 +1,6 @@
 // The terminal as the modelled PC's display: on every OnShow it writes, in
-// one write, what changed since the screen the terminal shows. It also does
-// the signal work the handlers leave to the main flow: Ctrl-Z, continuing
-// and resizing.
+// one write, what changed since the screen the terminal shows. Between two
+// writes it lets the session act on job control, and repaints after it.
 #pragma once
 
 #include <algorithm>
@@ -29,10 +28,7 @@ class TerminalScreen final : public model::MachineObserver {
     dirty_ = true;
     changedRows_ |= 1u << (cellIndex / model::kColumns);
   }
-  void OnCursorPlaced(std::uint8_t, std::uint8_t) override {
-    dirty_ = true;
-    coalescer_.CursorPlaced();
-  }
+  void OnCursorPlaced(std::uint8_t, std::uint8_t) override { dirty_ = true; }
   void OnCursorShape(std::uint8_t, std::uint8_t) override { dirty_ = true; }
   void OnDacWritten(std::uint8_t, model::Rgb6) override {
     dirty_ = true;
@@ -41,10 +37,8 @@ class TerminalScreen final : public model::MachineObserver {
   void OnShow() override;
   void OnProgramEnd(std::uint8_t exitCode, std::size_t keysWaiting) override;
 
-  // Acts on what the signal handlers flagged; safe between writes only.
-  void Service();
-
  private:
+  void ServiceJobControl();
   void CheckSize();
   void Update();
   // Writes out_ in one write; its cost counts from `startUs`, before rendering.
@@ -57,7 +51,6 @@ class TerminalScreen final : public model::MachineObserver {
   model::PacedClock& clock_;
   BenchLog* log_;
   text_render::ScreenRenderer renderer_;
-  text_render::ShowCoalescer coalescer_;
   std::string out_;
   bool dirty_ = true;
   bool dacChanged_ = false;

@@ -17,6 +17,30 @@ bool TerminalSession::Enter() {
   return entered_;
 }
 
+bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop) {
+  bool changed = false;
+  if (TakeStopRequest()) {
+    beforeStop();
+    tty_.Restore();
+    StopSelf();
+    TakeContinued();
+    // The settings again, which stops the job once more if it was continued
+    // in the background; it goes on when brought to the foreground.
+    tty_.EnterRunMode();
+    // Brought back by fg after a bg, the job was continued twice.
+    TakeContinued();
+    changed = true;
+  }
+  if (TakeContinued()) {
+    // Continued after a stop that was not ours (SIGSTOP): the terminal may
+    // have been used meanwhile.
+    tty_.EnterRunMode();
+    changed = true;
+  }
+  if (TakeResized()) changed = true;
+  return changed;
+}
+
 void TerminalSession::End() {
   if (ended_) return;
   ended_ = true;

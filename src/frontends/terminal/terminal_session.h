@@ -1,8 +1,10 @@
-// The terminal lent to a run: the one owner of handing it back. Its
-// destructor (and, on a hang-up or fatal signal, the handlers it installs)
-// puts back the settings found, the cursor and the colours, however the run
-// ends; signal handlers refer to the machine only while it lives.
+// The terminal lent to a run: the one owner of handing it back and of job
+// control. Its destructor (and, on a hang-up or fatal signal, the handlers it
+// installs) puts back the settings found, the cursor and the colours, however
+// the run ends; signal handlers refer to the machine only while it lives.
 #pragma once
+
+#include <functional>
 
 #include "frontends/terminal/tty.h"
 #include "pc/model/machine.h"
@@ -22,6 +24,13 @@ class TerminalSession {
   // The screen has written what hands the terminal back (default colours,
   // the cursor shown where it belongs).
   void HandedBack() { handedBack_ = true; }
+  // Acts on what the signal handlers flagged for job control; between two
+  // writes only. On Ctrl-Z it calls `beforeStop` (which writes what leaves
+  // the terminal fit for the shell), puts back the settings found, stops the
+  // process and, once continued, takes the terminal again. Returns true when
+  // what the terminal shows may have changed meanwhile (continued, resized):
+  // the screen is then to be repainted.
+  bool ServiceJobControl(const std::function<void()>& beforeStop);
   // Hands the terminal back now: the reset unless the screen wrote it, the
   // settings found, the handlers removed. Once; later calls do nothing.
   void End();

@@ -103,11 +103,20 @@ bool Tty::WriteAll(const char* data, std::size_t size) const {
 
 std::size_t TtyKeyboard::Count() {
   int waiting = 0;
-  if (::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
-  return static_cast<std::size_t>(waiting);
+  if (::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
+  return static_cast<std::size_t>(waiting) + (breakWord_ ? 1 : 0);
+}
+
+void TtyKeyboard::CtrlBreak() {
+  ::tcflush(fd_, TCIFLUSH);
+  breakWord_ = true;
 }
 
 void TtyKeyboard::TakeOne() {
+  if (breakWord_) {
+    breakWord_ = false;
+    return;
+  }
   // Without blocking: another reader of the terminal may have taken the key.
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0) return;

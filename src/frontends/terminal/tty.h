@@ -57,15 +57,20 @@ class Tty {
 
 // The keyboard the modelled PC tests: the terminal's input queue, looked
 // into with FIONREAD and never read except to empty it after Ctrl-Break.
+// Keys arrive there only as typed; the Ctrl-Break word, which the queue
+// cannot hold, waits here in front of it.
 class TtyKeyboard final : public model::Keyboard {
  public:
   explicit TtyKeyboard(int fd) : fd_(fd) {}
   bool Waiting() override { return Count() > 0; }
   void TakeOne() override;
   std::size_t Count() override;
+  bool Press(std::uint16_t) override { return false; }
+  void CtrlBreak() override;
 
  private:
   int fd_;
+  bool breakWord_ = false;
 };
 
 }  // namespace terminal

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint16_t kKeystroke = 0x1C0D;  // Enter: scan code and character
 constexpr int kRgbaBytes = vga::kFrameWidthPx * vga::kFrameHeightPx * 4;
 
 struct Pc {
@@ -49,14 +48,14 @@ EMSCRIPTEN_KEEPALIVE int korvex_run() {
 }
 
 EMSCRIPTEN_KEEPALIVE void korvex_key() {
-  if (current && !current->machine.Ended()) current->keyboard.Press(kKeystroke);
+  if (current && !current->machine.Ended()) current->machine.RequestKeystroke(model::kEnterKeystroke);
 }
 
 // Returns the intro's time at which Ctrl-Break arrived, in milliseconds, or
 // -1 when no intro is running.
 EMSCRIPTEN_KEEPALIVE double korvex_ctrl_break() {
   if (!current || current->machine.Ended()) return -1;
-  current->machine.RaiseCtrlBreak();
+  current->machine.RequestCtrlBreak();
   return static_cast<double>(current->clock.NowUs()) / 1000.0;
 }
 

@@ -12,6 +12,7 @@
 #include "frontends/window/sdl_display.h"
 #include "frontends/window/shared_pc.h"
 #include "intro/intro.h"
+#include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/real_clock.h"
 
@@ -23,24 +24,23 @@ constexpr int kClosedWhileRunning = 128 + 1;  // as a hang-up ends korvex-intro
 void RunIntro() { IntroMain(); }
 
 struct WindowInput final : window::InputSink {
-  window::SharedKeyboard& keyboard;
-  window::BreakingClock& clock;
+  model::Machine& machine;
   bool introEnded = false;
   bool closed = false;
   bool keyAfterEnd = false;
-  WindowInput(window::SharedKeyboard& k, window::BreakingClock& c) : keyboard(k), clock(c) {}
+  explicit WindowInput(model::Machine& m) : machine(m) {}
   void OnKeystroke(std::uint16_t key) override {
     if (introEnded) {
       keyAfterEnd = true;
     } else {
-      keyboard.Press(key);
+      machine.RequestKeystroke(key);
     }
   }
   void OnCtrlBreak() override {
     if (introEnded) {
       keyAfterEnd = true;
     } else {
-      clock.RequestCtrlBreak();
+      machine.RequestCtrlBreak();
     }
   }
   void OnClose() override { closed = true; }
@@ -62,11 +62,9 @@ int main(int argc, char** argv) {
   }
 
   model::RealClock realClock;  // program start: frame 0
-  model::PacedClock pacedClock(realClock, nullptr);  // korvex-intro's waits
-  window::BreakingClock clock(pacedClock);
-  window::SharedKeyboard keyboard;
+  model::PacedClock clock(realClock, nullptr);  // korvex-intro's waits
+  model::BufferedKeyboard keyboard;  // the intro's thread alone touches it
   model::Machine machine(clock, keyboard);
-  clock.SetMachine(machine);
   window::SharedScreen screen(machine);
   machine.AddObserver(&screen);
 
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
     ended = true;
   });
 
-  WindowInput input(keyboard, clock);
+  WindowInput input(machine);
   vga::Frame frame;
   vga::ScreenState shown;
   std::int64_t shownFrame = -1;

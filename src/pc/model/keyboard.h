@@ -8,12 +8,22 @@
 
 namespace model {
 
+// The word the BIOS keyboard service stores for Ctrl-Break.
+constexpr std::uint16_t kCtrlBreakWord = 0x0000;
+// Enter, scan code and character: the keystroke the frontends hand over.
+constexpr std::uint16_t kEnterKeystroke = 0x1C0D;
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   virtual bool Waiting() = 0;
   virtual void TakeOne() = 0;  // drops the oldest keystroke, if any
   virtual std::size_t Count() = 0;
+  // A keystroke arrives from outside; false when it was lost.
+  virtual bool Press(std::uint16_t key) = 0;
+  // What the BIOS keyboard service does on Ctrl-Break before it issues
+  // interrupt 0x1B: it empties the buffer and stores kCtrlBreakWord.
+  virtual void CtrlBreak() = 0;
 };
 
 // The BIOS keyboard buffer: 16 words as a ring, one always free, so it holds
@@ -27,12 +37,14 @@ class BufferedKeyboard final : public Keyboard {
     if (!keys_.empty()) keys_.pop_front();
   }
   std::size_t Count() override { return keys_.size(); }
-
-  // Returns false when the buffer was full and the key was lost.
-  bool Press(std::uint16_t key) {
+  bool Press(std::uint16_t key) override {
     if (keys_.size() >= kCapacity) return false;
     keys_.push_back(key);
     return true;
+  }
+  void CtrlBreak() override {
+    keys_.clear();
+    keys_.push_back(kCtrlBreakWord);
   }
   const std::deque<std::uint16_t>& Keys() const { return keys_; }
 

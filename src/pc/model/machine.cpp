@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace model {
 
@@ -53,7 +54,6 @@ std::uint8_t Machine::Run(void (*programEntry)()) {
 }
 
 void Machine::Show() {
-  RaiseRequestedBreak();
   for (MachineObserver* observer : observers_) observer->OnShow();
 }
 
@@ -77,7 +77,13 @@ void Machine::WriteCursorRecord(pc::CursorPosition position) {
 }
 
 void Machine::MoveHardwareCursor(int cellIndex) {
+  const bool moved = cellIndex != hardwareCursorCell_;
   hardwareCursorCell_ = cellIndex;
+  if (moved && !shape_.Hidden()) Show();
+}
+
+void Machine::WriteCharacterAtCursor(std::uint8_t character, std::uint8_t attribute) {
+  StoreCell(cursor_.row * kColumns + cursor_.column, character, attribute);
   Show();
 }
 
@@ -92,16 +98,24 @@ void Machine::SetVideoMode(std::uint8_t mode) {
     for (int i = 0; i < 64; ++i) {
       for (MachineObserver* observer : observers_) observer->OnDacWritten(static_cast<std::uint8_t>(i), dac_.Entry(i));
     }
-    SetCursorShape(0x06, 0x07);
+    ChangeCursorShape(CursorShape{0x06, 0x07});
     WriteCursorRecord({0, 0});
-    MoveHardwareCursor(0);
+    hardwareCursorCell_ = 0;
   }
+  Show();
+}
+
+bool Machine::ChangeCursorShape(CursorShape shape) {
+  // A hidden cursor looks the same whatever its lines.
+  const bool changed = shape_.Hidden() != shape.Hidden() ||
+                       (!shape.Hidden() && (shape_.startLine != shape.startLine || shape_.endLine != shape.endLine));
+  shape_ = shape;
+  for (MachineObserver* observer : observers_) observer->OnCursorShape(shape.startLine, shape.endLine);
+  return changed;
 }
 
 void Machine::SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
-  shape_ = CursorShape{startLine, endLine};
-  for (MachineObserver* observer : observers_) observer->OnCursorShape(startLine, endLine);
-  Show();
+  if (ChangeCursorShape(CursorShape{startLine, endLine})) Show();
 }
 
 void Machine::ScrollUp(int lines, std::uint8_t attribute, pc::CursorPosition topLeft,
@@ -178,10 +192,6 @@ void Machine::WaitMs(std::uint16_t ms) {
 void Machine::InstallBreakHandlers(pc::InterruptHandler ctrlBreak, pc::InterruptHandler ctrlC) {
   ctrlCHandler_ = ctrlC;
   breakHandler_ = ctrlBreak;
-  if (breakWaitingForHandler_) {
-    breakWaitingForHandler_ = false;
-    ctrlBreak();
-  }
 }
 
 void Machine::RestoreVectors() {
@@ -189,19 +199,11 @@ void Machine::RestoreVectors() {
   ctrlCHandler_ = nullptr;
 }
 
-void Machine::RaiseCtrlBreak() {
-  const pc::InterruptHandler handler = breakHandler_;
-  if (handler != nullptr) {
-    handler();
-  } else if (!ended_) {
-    breakWaitingForHandler_ = true;
-  }
-}
-
-void Machine::RaiseRequestedBreak() {
-  if (breakRequested_ == 0) return;
-  breakRequested_ = 0;
-  RaiseCtrlBreak();
+void Machine::TakeRequests() {
+  while (const std::optional<std::uint16_t> key = keystrokeRequests_.Take()) keyboard_.Press(*key);
+  if (!breakRequested_.exchange(false)) return;
+  keyboard_.CtrlBreak();
+  if (breakHandler_ != nullptr) breakHandler_();
 }
 
 void Machine::Terminate(std::uint8_t exitCode) {

@@ -7,12 +7,12 @@
 #include <array>
 #include <atomic>
 #include <csetjmp>
-#include <csignal>
 #include <cstdint>
 #include <vector>
 
 #include "pc/model/clock.h"
 #include "pc/model/keyboard.h"
+#include "pc/model/keystroke_requests.h"
 #include "pc/model/machine_observer.h"
 #include "pc/model/vga_dac.h"
 #include "pc/pc.h"
@@ -50,18 +50,17 @@ class Machine {
   // hold nothing that needs destroying.
   std::uint8_t Run(void (*programEntry)());
 
-  // Ctrl-Break from outside (any thread, not a signal handler): calls the
-  // program's handler, which stores a byte. One that comes before the program has
-  // installed its handler waits for it.
-  void RaiseCtrlBreak();
-  // Ctrl-Break from a signal handler: only notes it. The machine raises it
-  // at its next service call (every character written, wait, key test and
-  // the program's end pass through one), as the PC would have taken the
-  // interrupt between two instructions.
-  void RequestCtrlBreak() { breakRequested_ = 1; }
-  // Raises a Ctrl-Break that a signal handler asked for; for a frontend whose
-  // wait a signal broke.
-  void RaiseRequestedBreak();
+  // Ctrl-Break and keystrokes from outside the program: any thread, or a
+  // signal handler, may ask. The machine acts on the request at its next
+  // service call (every character written, wait, key test and the program's
+  // end pass through one), as the PC took the keyboard interrupt between two
+  // instructions. Ctrl-Break then goes as the BIOS keyboard service has it:
+  // the buffer emptied, the Ctrl-Break word stored, interrupt 0x1B issued.
+  // Until the program points 0x1B at its own handler, the vector holds the
+  // BIOS's, which does nothing: such a break is lost.
+  void RequestCtrlBreak() { breakRequested_.store(true); }
+  // false when the keystroke was lost (too many waiting to be taken in).
+  bool RequestKeystroke(std::uint16_t key) { return keystrokeRequests_.Push(key); }
 
   // What frontends read.
   const std::array<std::uint8_t, kCellMemoryBytes>& CellMemory() const { return cells_; }
@@ -81,6 +80,7 @@ class Machine {
   static Machine& Current();
 
   // Services behind pc/pc.h.
+  void WriteCharacterAtCursor(std::uint8_t character, std::uint8_t attribute);
   void StoreCell(int cellIndex, std::uint8_t character, std::uint8_t attribute);
   void FillCells(int cellIndex, int count, std::uint8_t character, std::uint8_t attribute);
   void WriteCursorRecord(pc::CursorPosition position);
@@ -98,10 +98,22 @@ class Machine {
   void RestoreVectors();
   [[noreturn]] void Terminate(std::uint8_t exitCode);
 
-  // Tells observers that what the program drew so far is to be shown.
-  void Show();
+  // Acts on the requests made from outside since the last service call;
+  // every service of pc/pc.h calls it first.
+  void TakeRequests();
 
  private:
+  // Tells observers that what the program drew so far is to be shown. The
+  // one place that decides when: whenever time may pass (a wait, the
+  // calibration) or the program looks at the keyboard or ends, since what
+  // lies between two of those is never on the screen for any time; and at
+  // once after a video service that changed what is visible apart from the
+  // cells (a mode set, the cursor's look, the shown cursor moved) or wrote a
+  // character, as a terminal shows its own cursor and characters at once.
+  void Show();
+  // The cursor's shape; true when what it looks like changed.
+  bool ChangeCursorShape(CursorShape shape);
+
   friend class CurrentMachineScope;
   static Machine* current_;
 
@@ -114,11 +126,13 @@ class Machine {
   CursorShape shape_{};
   std::uint8_t videoMode_ = 0x03;
   VgaDac dac_;
-  // Atomic so that a frontend may raise Ctrl-Break from a thread of its own.
-  std::atomic<pc::InterruptHandler> breakHandler_{nullptr};
+  // Interrupt 0x1B: null while it holds the BIOS's handler.
+  pc::InterruptHandler breakHandler_ = nullptr;
   pc::InterruptHandler ctrlCHandler_ = nullptr;
-  volatile std::sig_atomic_t breakRequested_ = 0;  // written by signal handlers
-  std::atomic<bool> breakWaitingForHandler_{false};
+  // Lock-free, so that signal handlers may set it.
+  std::atomic<bool> breakRequested_{false};
+  static_assert(std::atomic<bool>::is_always_lock_free);
+  KeystrokeRequests keystrokeRequests_;
   std::atomic<bool> ended_{false};
   std::uint8_t exitCode_ = 0;
   bool running_ = false;

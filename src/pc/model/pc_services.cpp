@@ -5,7 +5,13 @@
 namespace pc {
 
 namespace {
-model::Machine& M() { return model::Machine::Current(); }
+// Every service starts here, so requests from outside (keystrokes,
+// Ctrl-Break) are taken in between two of the program's calls.
+model::Machine& M() {
+  model::Machine& machine = model::Machine::Current();
+  machine.TakeRequests();
+  return machine;
+}
 constexpr std::uint8_t kVgaRowsMinusOne = model::kRows - 1;
 }  // namespace
 
@@ -60,9 +66,7 @@ std::uint8_t ReadAttributeAtCursor() {
 }
 
 void WriteCharacterAtCursor(std::uint8_t character, std::uint8_t attribute) {
-  const CursorPosition position = M().CursorRecord();
-  M().StoreCell(position.row * model::kColumns + position.column, character, attribute);
-  M().Show();
+  M().WriteCharacterAtCursor(character, attribute);
 }
 
 void ScrollUp(std::uint8_t lines, std::uint8_t attribute, CursorPosition topLeft, CursorPosition bottomRight) {

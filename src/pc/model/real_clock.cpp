@@ -30,7 +30,6 @@ void RealClock::WaitUntilUs(std::int64_t us) {
   deadline.tv_sec = static_cast<time_t>(deadlineUs / kUsPerSecond);
   deadline.tv_nsec = static_cast<long>((deadlineUs % kUsPerSecond) * 1000);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    if (interruptHook_) interruptHook_();
   }
 }
 

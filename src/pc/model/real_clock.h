@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "pc/model/clock.h"
 
@@ -16,16 +15,11 @@ class RealClock final : public Clock {
   std::int64_t NowUs() const override;
   void WaitUntilUs(std::int64_t us) override;
 
-  // Runs whenever a signal interrupts a wait, before the wait goes on; a
-  // frontend does its signal work here.
-  void SetInterruptHook(std::function<void()> hook) { interruptHook_ = std::move(hook); }
-
   // Host monotonic time in microseconds (not since program start).
   static std::int64_t HostNowUs();
 
  private:
   std::int64_t startUs_;
-  std::function<void()> interruptHook_;
 };
 
 }  // namespace model
