@@ -23,6 +23,7 @@ build_packages=(
   "g++:/usr/bin/g++"
   "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
   "console-data:/usr/share/consolefonts/default8x16.psf.gz"
+  "console-setup-linux:/usr/share/consolefonts/Uni2-VGA14.psf.gz"
   "zlib1g-dev:/usr/include/zlib.h"
   "libpng-dev:/usr/include/png.h"
   "libgif-dev:/usr/include/gif_lib.h"

@@ -4,6 +4,11 @@
 
 namespace vga {
 
+int ScaledHeightPx(int frameWidthPx, int frameHeightPx, ScaleOptions options) {
+  const int factor = std::clamp(options.factor, 1, kMaxScale);
+  return (options.aspect ? frameWidthPx * 3 / 4 : frameHeightPx) * factor;
+}
+
 Image ScaleFrame(const Frame& frame, ScaleOptions options) {
   Image image;
   ScaleFrame(frame, options, image);
@@ -12,19 +17,19 @@ Image ScaleFrame(const Frame& frame, ScaleOptions options) {
 
 void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image) {
   const int factor = std::clamp(options.factor, 1, kMaxScale);
-  const int height = (options.aspect ? kAspectHeightPx : kFrameHeightPx) * factor;
-  image.widthPx = kFrameWidthPx * factor;
+  const int height = ScaledHeightPx(frame.widthPx, frame.heightPx, options);
+  image.widthPx = frame.widthPx * factor;
   image.heightPx = height;
   image.pixels.resize(static_cast<std::size_t>(image.widthPx) * height);
   for (int y = 0; y < height; ++y) {
-    const int sourceY = static_cast<int>(static_cast<long>(y) * kFrameHeightPx / height);
+    const int sourceY = static_cast<int>(static_cast<long>(y) * frame.heightPx / height);
     Rgb8* out = &image.At(0, y);
-    if (y > 0 && sourceY == static_cast<int>(static_cast<long>(y - 1) * kFrameHeightPx / height)) {
+    if (y > 0 && sourceY == static_cast<int>(static_cast<long>(y - 1) * frame.heightPx / height)) {
       std::copy_n(out - image.widthPx, image.widthPx, out);  // the same row again
       continue;
     }
     const Rgb8* in = &frame.At(0, sourceY);
-    for (int x = 0; x < kFrameWidthPx; ++x) out = std::fill_n(out, factor, in[x]);
+    for (int x = 0; x < frame.widthPx; ++x) out = std::fill_n(out, factor, in[x]);
   }
 }
 

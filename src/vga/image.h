@@ -1,4 +1,4 @@
-// An RGB picture of any size, and the VGA frame scaled up into one with
+// An RGB picture of any size, and a card's frame scaled up into one with
 // nearest-neighbour pixels, for the PNG and GIF encoders and the window.
 #pragma once
 
@@ -29,11 +29,16 @@ constexpr int kMaxScale = 8;
 
 struct ScaleOptions {
   int factor = 1;       // 1 to kMaxScale: each pixel becomes factor x factor
-  bool aspect = false;  // rows stretched to 540 * factor, rows repeated as needed
+  bool aspect = false;  // rows stretched to a 4:3 shape, rows repeated as needed
 };
 
+// Every card's frame fills a 4:3 monitor: with `aspect` the picture is
+// three quarters as tall as it is wide (720x400 becomes 720x540, 640x350 and
+// 640x200 become 640x480), times the factor.
+int ScaledHeightPx(int frameWidthPx, int frameHeightPx, ScaleOptions options);
+
 // `options.factor` must be 1 to kMaxScale. Output row y shows frame row
-// y * 400 / (540 * factor) with `aspect`, y / factor without.
+// y * 400 / (540 * factor) for the VGA with `aspect`, y / factor without.
 Image ScaleFrame(const Frame& frame, ScaleOptions options);
 // The same into `image`, keeping its storage: for a picture every frame
 // without a large allocation each time.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "vga/card.h"
 #include "vga/cursor_lines.h"
-#include "vga/font.h"
 
 namespace vga {
 
@@ -57,37 +57,53 @@ ScreenState CaptureState(const model::Machine& machine) {
 }
 
 // The character generator's 8 dots a line, the cursor ORed into them on its
-// scan lines; the ninth dot copies the eighth for the line-drawing
-// characters and is background for all others.
-void RasteriseLines(const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine, Frame& frame) {
-  std::array<Rgb8, 16> colours;
-  for (int colour = 0; colour < 16; ++colour) colours[static_cast<std::size_t>(colour)] = TextColour(state, colour);
+// scan lines; a ninth dot copies the eighth for the line-drawing characters
+// and is background for all others.
+void RasteriseLines(const Card& card, const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine,
+                    Frame& frame) {
+  if (frame.widthPx != card.FrameWidthPx() || frame.heightPx != card.FrameHeightPx()) {
+    frame.widthPx = card.FrameWidthPx();
+    frame.heightPx = card.FrameHeightPx();
+    frame.pixels.assign(static_cast<std::size_t>(frame.widthPx) * frame.heightPx, Rgb8{});
+  }
+  const AttributeLooks looks = card.looks(state);
   const bool blinkShown = BlinkingForegroundShown(frameNumber);
-  const CursorScanLines cursor = EmulatedCursorLines(state.cursorStartLine, state.cursorEndLine);
+  const CursorScanLines cursor = card.cursorLines(state.cursorStartLine, state.cursorEndLine, card.cellHeightPx);
   const int cursorCell = cursor.shown && CursorPhaseOn(frameNumber) ? state.cursorCell : -1;
+  const bool ninthDot = card.cellWidthPx == 9;
 
-  for (int y = std::max(firstLine, 0); y < std::min(endLine, kFrameHeightPx); ++y) {
-    const int row = y / kCellHeightPx;
-    const int line = y % kCellHeightPx;
+  for (int y = std::max(firstLine, 0); y < std::min(endLine, frame.heightPx); ++y) {
+    const int row = y / card.cellHeightPx;
+    const int line = y % card.cellHeightPx;
     const bool cursorLine = line >= cursor.first && line <= cursor.last;
+    const bool underlineLine = line == card.underlineLine;
     Rgb8* out = &frame.At(0, y);
-    for (int cell = row * model::kColumns; cell < (row + 1) * model::kColumns; ++cell, out += kCellWidthPx) {
+    for (int cell = row * model::kColumns; cell < (row + 1) * model::kColumns; ++cell, out += card.cellWidthPx) {
       const std::uint8_t character = state.cells[static_cast<std::size_t>(cell) * 2];
-      const std::uint8_t attribute = state.cells[static_cast<std::size_t>(cell) * 2 + 1];
-      const Rgb8 background = colours[(attribute >> 4) & 0x07];
-      const Rgb8 foreground = colours[attribute & 0x0F];
-      const bool glyphShown = (attribute & 0x80) == 0 || blinkShown;
+      const CellLook& look = looks[state.cells[static_cast<std::size_t>(cell) * 2 + 1]];
+      const bool glyphShown = !look.blink || blinkShown;
       const bool lineGraphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
-      unsigned dots = glyphShown ? GlyphRow(character, line) : 0;
+      // An underline runs on through the ninth dot, unbroken from cell to cell.
+      const bool underlined = glyphShown && look.underline && underlineLine;
+      unsigned dots = glyphShown ? card.font.Row(character, line) : 0;
+      if (underlined) dots = 0xFF;
       if (cell == cursorCell && cursorLine) dots = 0xFF;
-      for (int dot = 0; dot < 8; ++dot) out[dot] = (dots & (0x80u >> dot)) != 0 ? foreground : background;
-      out[8] = lineGraphic && (dots & 1u) != 0 ? foreground : background;
+      for (int dot = 0; dot < 8; ++dot) out[dot] = (dots & (0x80u >> dot)) != 0 ? look.foreground : look.background;
+      if (ninthDot) out[8] = (lineGraphic || underlined) && (dots & 1u) != 0 ? look.foreground : look.background;
     }
   }
 }
 
+void Rasterise(const Card& card, const ScreenState& state, std::int64_t frameNumber, Frame& frame) {
+  RasteriseLines(card, state, frameNumber, 0, card.FrameHeightPx(), frame);
+}
+
+void RasteriseLines(const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine, Frame& frame) {
+  RasteriseLines(kVgaCard, state, frameNumber, firstLine, endLine, frame);
+}
+
 void Rasterise(const ScreenState& state, std::int64_t frameNumber, Frame& frame) {
-  RasteriseLines(state, frameNumber, 0, kFrameHeightPx, frame);
+  Rasterise(kVgaCard, state, frameNumber, frame);
 }
 
 }  // namespace vga

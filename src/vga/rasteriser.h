@@ -1,7 +1,8 @@
-// The VGA's picture of 80x25 colour text: 720x400 pixels of 9x16-pixel
-// cells, the card's 8x16 font, blinking and the cursor at the card's frame
-// rate, colours straight from the DAC. Platform-free: the recorder, the
-// window and the browser page all draw through it.
+// The picture of 80x25 text that a display card draws: the VGA's 720x400
+// pixels of 9x16-pixel cells, the card's 8x16 font, blinking and the cursor
+// at the card's frame rate, colours straight from the DAC; or the same for
+// another card of vga/card.h. Platform-free: the recorder, the window and
+// the browser page all draw through it.
 #pragma once
 
 #include <array>
@@ -54,13 +55,17 @@ ScreenState CaptureState(const model::Machine& machine);
 // 8 bits.
 Rgb8 TextColour(const ScreenState& state, int colour);
 
-// One 720x400 frame, row after row.
+// One frame, row after row: 720x400 for the VGA.
 struct Frame {
+  int widthPx = kFrameWidthPx;
+  int heightPx = kFrameHeightPx;
   std::vector<Rgb8> pixels = std::vector<Rgb8>(kFrameWidthPx * kFrameHeightPx);
-  Rgb8& At(int x, int y) { return pixels[static_cast<std::size_t>(y * kFrameWidthPx + x)]; }
-  const Rgb8& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kFrameWidthPx + x)]; }
+  Rgb8& At(int x, int y) { return pixels[static_cast<std::size_t>(y * widthPx + x)]; }
+  const Rgb8& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * widthPx + x)]; }
   friend bool operator==(const Frame&, const Frame&) = default;
 };
+
+struct Card;
 
 // Draws scan lines [firstLine, endLine) of what the VGA shows of `state`
 // during frame `frameNumber`, leaving the other lines of `frame` as they
@@ -69,5 +74,13 @@ struct Frame {
 void RasteriseLines(const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine, Frame& frame);
 // The whole frame from one state: all lines.
 void Rasterise(const ScreenState& state, std::int64_t frameNumber, Frame& frame);
+// The same as `card` shows it, `frame` made the card's size. Every card
+// blinks and shows its cursor by the VGA's frame count.
+void Rasterise(const Card& card, const ScreenState& state, std::int64_t frameNumber, Frame& frame);
+// Scan lines [firstLine, endLine) of that picture, the frame's other lines
+// left as they were (unless it had another card's size): the line rule of
+// every card, with its own frame and cell heights.
+void RasteriseLines(const Card& card, const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine,
+                    Frame& frame);
 
 }  // namespace vga

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   if (cast.file.IsOpen()) sinks.cast = &cast.file;
   std::optional<recorder::Pictures> pictures;
   if (png.file.IsOpen() || gif.file.IsOpen()) {
-    pictures.emplace(options, png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
+    pictures.emplace(options, vga::kVgaCard, png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
     sinks.watchers.push_back(&*pictures);
   }
   const recorder::RunEnd end = recorder::RecordRun(options, sinks);

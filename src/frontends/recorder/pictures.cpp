@@ -14,11 +14,12 @@ bool DrawnAlike(const vga::ScreenState& a, std::int64_t aFrame, const vga::Scree
 
 }  // namespace
 
-Pictures::Pictures(const Options& options, bool png, output::ByteSink* gif) : scale_{options.scale, options.aspect} {
+Pictures::Pictures(const Options& options, const vga::Card& card, bool png, output::ByteSink* gif)
+    : card_(card), scale_{options.scale, options.aspect} {
   if (png) pngAtUs_ = options.pngAtUs.value_or(model::VirtualClock::kNoMoment);
   if (gif != nullptr) {
-    const int widthPx = vga::kFrameWidthPx * scale_.factor;
-    const int heightPx = (scale_.aspect ? vga::kAspectHeightPx : vga::kFrameHeightPx) * scale_.factor;
+    const int widthPx = card_.FrameWidthPx() * scale_.factor;
+    const int heightPx = vga::ScaledHeightPx(card_.FrameWidthPx(), card_.FrameHeightPx(), scale_);
     gif_ = std::make_unique<vga::GifEncoder>(widthPx, heightPx, vga::GifOptions{options.loop},
                                              [gif](const char* data, std::size_t size) { gif->Write(data, size); });
   }
@@ -74,7 +75,7 @@ void Pictures::Ended(const model::Machine& machine, std::int64_t endUs) {
 }
 
 const vga::Image& Pictures::Picture(const Moment& moment) {
-  vga::Rasterise(moment.state, moment.frameNumber, frame_);
+  vga::Rasterise(card_, moment.state, moment.frameNumber, frame_);
   vga::ScaleFrame(frame_, scale_, picture_);
   return picture_;
 }

@@ -1,4 +1,4 @@
-// The VGA's pictures of a run: a PNG of one moment (the exit, or a given
+// A card's pictures of a run: a PNG of one moment (the exit, or a given
 // time) and an animated GIF of the whole run, a frame every 20 ms of
 // virtual time, written to its file as the run goes.
 #pragma once
@@ -10,6 +10,7 @@
 
 #include "output/output_file.h"
 #include "frontends/recorder/record_run.h"
+#include "vga/card.h"
 #include "vga/gif_encoder.h"
 #include "vga/image.h"
 #include "vga/png_encoder.h"
@@ -23,9 +24,9 @@ constexpr int kGifLastFrameCs = 100;           // the final screen, for viewers 
 
 class Pictures final : public RunWatcher {
  public:
-  // Which pictures: a PNG when `png`, a GIF into `gif` when it is not null
-  // (it must outlive these pictures).
-  Pictures(const Options& options, bool png, output::ByteSink* gif);
+  // Which pictures, as `card` draws them: a PNG when `png`, a GIF into `gif`
+  // when it is not null (it must outlive these pictures).
+  Pictures(const Options& options, const vga::Card& card, bool png, output::ByteSink* gif);
   ~Pictures() override;
 
   void Started(const model::Machine& machine, model::VirtualClock& clock) override;
@@ -47,6 +48,7 @@ class Pictures final : public RunWatcher {
   // Drawn into picture_, which stays valid until the next call.
   const vga::Image& Picture(const Moment& moment);
 
+  const vga::Card& card_;
   vga::ScaleOptions scale_;
   // Reused for every picture: a frame's worth of memory allocated and freed
   // 50 times a virtual second made glibc give it back to the kernel and
