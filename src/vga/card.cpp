@@ -106,4 +106,19 @@ constinit const Card kEgaCard{8, 14, Font{kFont8x14.data(), 14}, EgaLooks, Emula
 constinit const Card kCgaCard{8, 8, Font{kFont8x8.data(), 8}, CgaLooks, NoEmulation, -1};
 constinit const Card kMonochromeCard{9, 14, Font{kFont8x14.data(), 14}, MonochromeLooks, NoEmulation, kMonochromeUnderlineLine};
 
+const Card& CardFor(model::Adapter adapter) {
+  switch (adapter) {
+    case model::Adapter::kEga:
+      return kEgaCard;
+    case model::Adapter::kCga:
+      return kCgaCard;
+    case model::Adapter::kMda:
+    case model::Adapter::kHercules:
+      return kMonochromeCard;
+    case model::Adapter::kVga:
+      break;
+  }
+  return kVgaCard;
+}
+
 }  // namespace vga

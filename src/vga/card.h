@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/model/adapter.h"
 #include "vga/colours.h"
 #include "vga/cursor_lines.h"
 #include "vga/font.h"
@@ -44,6 +45,9 @@ extern const Card kEgaCard;
 extern const Card kCgaCard;
 // 720x350, 9x14 cells, the monochrome attributes in green (MDA and Hercules).
 extern const Card kMonochromeCard;
+
+// The picture each adapter draws: the MDA and the Hercules card alike.
+const Card& CardFor(model::Adapter adapter);
 
 // The mappings themselves, for tests.
 // The EGA's colour from a 6-bit palette register value: bits 0-2 blue,

@@ -33,4 +33,21 @@ void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image) {
   }
 }
 
+Image SideBySide(const std::vector<Image>& images, int gapPx) {
+  int widthPx = 0;
+  int heightPx = 0;
+  for (const Image& image : images) {
+    widthPx += (widthPx > 0 ? gapPx : 0) + image.widthPx;
+    heightPx = std::max(heightPx, image.heightPx);
+  }
+  Image row(widthPx, heightPx);
+  int left = 0;
+  for (const Image& image : images) {
+    const int top = (heightPx - image.heightPx) / 2;
+    for (int y = 0; y < image.heightPx; ++y) std::copy_n(&image.At(0, y), image.widthPx, &row.At(left, top + y));
+    left += image.widthPx + gapPx;
+  }
+  return row;
+}
+
 }  // namespace vga

@@ -44,4 +44,8 @@ Image ScaleFrame(const Frame& frame, ScaleOptions options);
 // without a large allocation each time.
 void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image);
 
+// `images` left to right on black, `gapPx` apart, each centred in the
+// height of the tallest.
+Image SideBySide(const std::vector<Image>& images, int gapPx);
+
 }  // namespace vga

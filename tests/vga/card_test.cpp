@@ -121,38 +121,38 @@ bool CellIs(const vga::Frame& frame, const vga::Card& card, int column0, int row
 
 struct CardCase {
   const char* name;
-  const vga::Card* card;
+  model::Adapter adapter;
   int widthPx;
   int heightPx;
   int cellWidthPx;
   int cellHeightPx;
 };
 constexpr CardCase kCards[] = {
-    {"VGA", &vga::kVgaCard, 720, 400, 9, 16},
-    {"EGA", &vga::kEgaCard, 640, 350, 8, 14},
-    {"CGA", &vga::kCgaCard, 640, 200, 8, 8},
-    {"MDA", &vga::kMonochromeCard, 720, 350, 9, 14},
+    {"VGA", model::Adapter::kVga, 720, 400, 9, 16},      {"EGA", model::Adapter::kEga, 640, 350, 8, 14},
+    {"CGA", model::Adapter::kCga, 640, 200, 8, 8},        {"MDA", model::Adapter::kMda, 720, 350, 9, 14},
+    {"Hercules", model::Adapter::kHercules, 720, 350, 9, 14},
 };
 
 // A full block (0xDB) fills its whole cell, the ninth column included, in
 // its foreground colour; a space is all background.
 TEST(CardPictures, SizesAndFullBlocks) {
   for (const CardCase& c : kCards) {
+    const vga::Card* card = &vga::CardFor(c.adapter);
     vga::ScreenState state = OddDac();
     for (std::size_t i = 0; i < state.dac.size(); ++i) state.dac[i] = model::TextModePaletteEntry(static_cast<int>(i % 64));
     SetCell(state, 79, 24, 0xDB, 0x0F);
     SetCell(state, 40, 12, 0xDB, 0x07);
     vga::Frame frame;
-    vga::Rasterise(*c.card, state, 0, frame);
+    vga::Rasterise(*card, state, 0, frame);
     ASSERT_EQ(frame.widthPx, c.widthPx) << c.name;
     ASSERT_EQ(frame.heightPx, c.heightPx) << c.name;
     ASSERT_EQ(frame.pixels.size(), static_cast<std::size_t>(c.widthPx * c.heightPx)) << c.name;
-    EXPECT_EQ(c.card->cellWidthPx, c.cellWidthPx) << c.name;
-    EXPECT_EQ(c.card->cellHeightPx, c.cellHeightPx) << c.name;
-    const vga::AttributeLooks looks = c.card->looks(state);
-    EXPECT_TRUE(CellIs(frame, *c.card, 79, 24, looks[0x0F].foreground)) << c.name;
-    EXPECT_TRUE(CellIs(frame, *c.card, 40, 12, looks[0x07].foreground)) << c.name;
-    EXPECT_TRUE(CellIs(frame, *c.card, 39, 12, Rgb8{})) << c.name;
+    EXPECT_EQ(card->cellWidthPx, c.cellWidthPx) << c.name;
+    EXPECT_EQ(card->cellHeightPx, c.cellHeightPx) << c.name;
+    const vga::AttributeLooks looks = card->looks(state);
+    EXPECT_TRUE(CellIs(frame, *card, 79, 24, looks[0x0F].foreground)) << c.name;
+    EXPECT_TRUE(CellIs(frame, *card, 40, 12, looks[0x07].foreground)) << c.name;
+    EXPECT_TRUE(CellIs(frame, *card, 39, 12, Rgb8{})) << c.name;
   }
 }
 

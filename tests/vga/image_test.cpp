@@ -87,4 +87,52 @@ TEST(VgaScale, AnImageScaledIntoAgainHoldsOnlyTheNewPictureAtItsSize) {
   }
 }
 
+// The other cards' frames to a 4:3 shape: 640x350 and 640x200 become
+// 640x480 (rows floor(y * 350 / 480), floor(y * 200 / 480)), 720x350 becomes
+// 720x540.
+TEST(VgaScale, EveryCardsFrameToFourThirds) {
+  struct Case {
+    int widthPx, heightPx, aspectHeightPx;
+    std::array<std::array<int, 2>, 4> rows;  // output row -> frame row
+  };
+  const Case cases[] = {
+      {640, 350, 480, {{{0, 0}, {2, 1}, {3, 2}, {479, 349}}}},
+      {640, 200, 480, {{{0, 0}, {2, 0}, {3, 1}, {479, 199}}}},
+      {720, 350, 540, {{{0, 0}, {2, 1}, {3, 1}, {539, 349}}}},
+  };
+  for (const Case& c : cases) {
+    Frame frame;
+    frame.widthPx = c.widthPx;
+    frame.heightPx = c.heightPx;
+    frame.pixels.assign(static_cast<std::size_t>(c.widthPx * c.heightPx), Rgb8{});
+    for (int y = 0; y < c.heightPx; ++y) frame.At(c.widthPx - 1, y) = Rgb8{static_cast<std::uint8_t>(y), 1, 2};
+    const vga::Image image = vga::ScaleFrame(frame, {1, true});
+    ASSERT_EQ(image.widthPx, c.widthPx);
+    ASSERT_EQ(image.heightPx, c.aspectHeightPx);
+    for (const auto& [outRow, frameRow] : c.rows) {
+      EXPECT_EQ(image.At(c.widthPx - 1, outRow), frame.At(c.widthPx - 1, frameRow)) << c.heightPx << " row " << outRow;
+    }
+    EXPECT_EQ(vga::ScaleFrame(frame, {2, true}).heightPx, 2 * c.aspectHeightPx);
+    EXPECT_EQ(vga::ScaleFrame(frame, {2, false}).heightPx, 2 * c.heightPx);
+  }
+}
+
+TEST(SideBySide, LeftToRightCentredOnBlack) {
+  vga::Image tall(3, 4);
+  vga::Image low(2, 2);
+  for (Rgb8& pixel : tall.pixels) pixel = Rgb8{9, 9, 9};
+  for (Rgb8& pixel : low.pixels) pixel = Rgb8{5, 5, 5};
+  const vga::Image row = vga::SideBySide({tall, low}, 1);
+  ASSERT_EQ(row.widthPx, 6);
+  ASSERT_EQ(row.heightPx, 4);
+  constexpr const char* kRows[] = {"TTT...", "TTT.LL", "TTT.LL", "TTT..."};
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const char want = kRows[y][x];
+      const Rgb8 expected = want == 'T' ? Rgb8{9, 9, 9} : want == 'L' ? Rgb8{5, 5, 5} : Rgb8{};
+      EXPECT_EQ(row.At(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
