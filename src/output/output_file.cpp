@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+constexpr std::size_t kRandomLetters = 6;
+constexpr std::size_t kTemporaryExtraBytes = 2 + kRandomLetters;  // ".NAME.XXXXXX"
 
 // Temporary files a signal handler removes: plain storage, as a handler can
 // read it at any moment.
@@ -45,9 +47,7 @@ void ForgetTemporary(int slot) {
 }
 
 void RemoveTemporariesAndDie(int signalNumber) {
-  for (TemporarySlot& slot : temporaries) {
-    if (slot.used) ::unlink(slot.path);
-  }
+  RemoveTemporaryFiles();
   // SA_RESETHAND put back the default action and SA_NODEFER lets it act now.
   ::raise(signalNumber);
 }
@@ -88,7 +88,7 @@ std::string RandomSuffix() {
                                     static_cast<unsigned>(::time(nullptr)) ^
                                     static_cast<unsigned>(::clock()));
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix(6, 'x');
+  std::string suffix(kRandomLetters, 'x');
   for (char& c : suffix) c = kLetters[generator() % (sizeof kLetters - 1)];
   return suffix;
 }
@@ -106,36 +106,23 @@ void OutputFile::Abandon() {
   slot_ = -1;
 }
 
-std::string OutputFile::TargetOf(const std::string& path, std::string& error) {
-  if (path == "-") return path;
-  std::string resolved;
-  if (const int failure = Resolve(path, resolved); failure != 0) {
-    error = Describe(path, failure);
-    return {};
-  }
-  char canonical[PATH_MAX];
-  if (::realpath(resolved.c_str(), canonical) != nullptr) return canonical;
-  const std::string directory = DirectoryOf(resolved);
-  if (::realpath(directory.empty() ? "." : directory.c_str(), canonical) == nullptr) {
-    error = Describe(path, errno);
-    return {};
-  }
-  return std::string(canonical) + "/" + BaseOf(resolved);
-}
-
-bool OutputFile::Open(const std::string& path, std::string& error) {
+bool OutputFile::Check(const std::string& path, std::string& error) {
   path_ = path;
-  buffer_.reserve(kBufferBytes);
+  struct stat status {};
   if (path == "-") {
-    fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd_ < 0) error = "cannot write standard output: " + std::string(std::strerror(errno));
-    return fd_ >= 0;
+    kind_ = Kind::kStandardOutput;
+    if (::fstat(STDOUT_FILENO, &status) != 0) {
+      error = "cannot write standard output: " + std::string(std::strerror(errno));
+      return false;
+    }
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
+    return true;
   }
   if (const int failure = Resolve(path, targetPath_); failure != 0) {
     error = Describe(path, failure);
     return false;
   }
-  struct stat status {};
   const bool exists = ::stat(targetPath_.c_str(), &status) == 0;
   if (!exists && errno != ENOENT) {
     error = Describe(path, errno);
@@ -145,30 +132,83 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     error = Describe(path, EISDIR);
     return false;
   }
-  if (exists && !S_ISREG(status.st_mode)) {
-    // A FIFO, a terminal, a device: its reader sees the bytes as they come.
-    fd_ = ::open(targetPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) error = Describe(path, errno);
-    return fd_ >= 0;
+  if (exists) {
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
+    // A read-only file stays, as '>' would leave it.
+    if (::access(targetPath_.c_str(), W_OK) != 0) {
+      error = Describe(path, errno);
+      return false;
+    }
   }
-  if (exists && ::access(targetPath_.c_str(), W_OK) != 0) {
-    error = Describe(path, errno);  // a read-only file stays, as '>' would leave it
+  const std::string folder = DirectoryOf(targetPath_).empty() ? "." : DirectoryOf(targetPath_);
+  if (exists && !S_ISREG(status.st_mode)) {
+    kind_ = Kind::kDirect;  // a FIFO, a terminal, a device: its reader sees the bytes as they come
+    return true;
+  }
+  if (!exists) {
+    struct stat folderStatus {};
+    if (::stat(folder.c_str(), &folderStatus) != 0) {
+      error = Describe(path, errno);
+      return false;
+    }
+    device_ = folderStatus.st_dev;
+    inode_ = folderStatus.st_ino;
+    newName_ = BaseOf(targetPath_);
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) {
+    kind_ = Kind::kTemporary;
+    return true;
+  }
+  if (!exists) {
+    error = Describe(path, errno);
     return false;
   }
-  const std::string prefix = DirectoryOf(targetPath_) + "." + BaseOf(targetPath_) + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = prefix + RandomSuffix();
-    // 0666: the process's umask decides, as for any file it creates.
-    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-      temporaryPath_ = candidate;
-      slot_ = RegisterTemporary(candidate);
-      return true;
+  // No file can be made beside it, but the file itself can be written.
+  kind_ = Kind::kInPlace;
+  return true;
+}
+
+bool OutputFile::SameFileAs(const OutputFile& other) const {
+  return device_ == other.device_ && inode_ == other.inode_ && newName_ == other.newName_;
+}
+
+bool OutputFile::Open(std::string& error) {
+  buffer_.reserve(kBufferBytes);
+  switch (kind_) {
+    case Kind::kStandardOutput:
+      fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+      if (fd_ < 0) error = "cannot write standard output: " + std::string(std::strerror(errno));
+      return fd_ >= 0;
+    case Kind::kDirect:
+      fd_ = ::open(targetPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      break;
+    case Kind::kInPlace:
+      fd_ = ::open(targetPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+      break;
+    case Kind::kTemporary: {
+      // The hidden name has to fit the folder's limit whatever the file's
+      // own name is: a long name is cut short in it.
+      const std::string folder = DirectoryOf(targetPath_);
+      const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+      const std::size_t baseMax = static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX) - kTemporaryExtraBytes;
+      const std::string prefix = folder + "." + BaseOf(targetPath_).substr(0, baseMax) + ".";
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = prefix + RandomSuffix();
+        // 0666: the process's umask decides, as for any file it creates.
+        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+          temporaryPath_ = candidate;
+          slot_ = RegisterTemporary(candidate);
+          return true;
+        }
+        if (errno != EEXIST) break;
+      }
+      break;
     }
-    if (errno != EEXIST) break;
   }
-  error = Describe(path, errno);
-  return false;
+  if (fd_ < 0) error = Describe(path_, errno);
+  return fd_ >= 0;
 }
 
 void OutputFile::Write(const char* data, std::size_t size) {
@@ -220,6 +260,12 @@ bool OutputFile::Commit(std::string& error) {
   error = path_ == "-" ? "cannot write standard output: " + std::string(std::strerror(firstErrno_))
                        : Describe(path_, firstErrno_);
   return false;
+}
+
+void RemoveTemporaryFiles() {
+  for (TemporarySlot& slot : temporaries) {
+    if (slot.used) ::unlink(slot.path);
+  }
 }
 
 void RemoveTemporaryFilesOnSignals() {

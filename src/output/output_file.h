@@ -3,9 +3,13 @@
 // synced and renamed into place on Commit and removed otherwise. Anything
 // else that can be written (a FIFO, a terminal, a device node) is written
 // directly as the bytes come, and "-" is standard output. A symbolic link is
-// followed: its target is what gets written. A directory, or a path that
-// cannot be written, is refused by Open, before any work is done.
+// followed: its target is what gets written. A regular file that can be
+// written in a folder that cannot is written in place, as the shell's `>`
+// writes it. A directory, or a path that cannot be written, is refused by
+// Check, before anything is opened or any work is done.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
@@ -27,9 +31,17 @@ class OutputFile final : public ByteSink {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() override;  // an output never committed leaves nothing behind
 
-  // Checks the path and opens where its bytes will go; false with the reason
-  // in `error` (one line naming the path).
-  bool Open(const std::string& path, std::string& error);
+  // Checks the path and what it names without opening anything (opening a
+  // FIFO waits for its reader); false with the reason in `error` (one line
+  // naming the path).
+  bool Check(const std::string& path, std::string& error);
+  // Whether two checked outputs are one file, whatever their names: standard
+  // output included, links of every kind followed.
+  bool SameFileAs(const OutputFile& other) const;
+  // Opens where the checked path's bytes will go.
+  bool Open(std::string& error);
+  // Check and Open together.
+  bool Open(const std::string& path, std::string& error) { return Check(path, error) && Open(error); }
   bool IsOpen() const { return fd_ >= 0; }
 
   // Buffered; the first failure is kept and reported by Commit.
@@ -39,25 +51,32 @@ class OutputFile final : public ByteSink {
   // Writes out what is buffered and puts the file in place.
   bool Commit(std::string& error);
 
-  // The file that will be written (the link's target for a link; "-" for
-  // standard output), for telling two outputs apart before opening them.
-  // Empty with the reason in `error` when the path cannot be resolved.
-  static std::string TargetOf(const std::string& path, std::string& error);
-
  private:
   bool Flush();
   void Abandon();
 
+  enum class Kind { kStandardOutput, kDirect, kInPlace, kTemporary };
+
   std::string path_;           // as the user gave it, for messages
-  std::string targetPath_;     // what the rename replaces
+  std::string targetPath_;     // the links' target: what is opened or replaced
   std::string temporaryPath_;  // empty when written directly
+  Kind kind_ = Kind::kTemporary;
+  // What the path names: the file's device and inode, or for a file still to
+  // be made its folder's and its name.
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::string newName_;
   int fd_ = -1;
   int slot_ = -1;  // in the table of temporary files removed on signals
   int firstErrno_ = 0;
   std::string buffer_;
 };
 
-// SIGINT, SIGTERM and SIGHUP remove every temporary file of an OutputFile
+// Removes every temporary file of an OutputFile still open; safe in a signal
+// handler.
+void RemoveTemporaryFiles();
+
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every temporary file of an OutputFile
 // still open, then end the process by the same signal as before.
 void RemoveTemporaryFilesOnSignals();
 

@@ -3,12 +3,15 @@
 // system's /dev.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <set>
@@ -79,9 +82,106 @@ TEST(OutputFile, SymbolicLinksAreFollowedAndKept) {
   EXPECT_EQ(Contents(scratch / "real/target"), "link2");
   EXPECT_EQ(Contents(scratch / "real/new"), "dangling");
   EXPECT_EQ(scratch.Names(), (std::set<std::string>{"dangling", "link", "link2", "real"}));
-  std::string error;
-  EXPECT_EQ(output::OutputFile::TargetOf(scratch / "link2", error),
-            output::OutputFile::TargetOf(scratch / "real/../real/target", error));
+}
+
+// Two outputs are one file by what they name, not by how they name it.
+TEST(OutputFile, OneFileIsKnownUnderEveryName) {
+  Scratch scratch;
+  ASSERT_EQ(::mkdir((scratch / "real").c_str(), 0755), 0);
+  std::ofstream(scratch / "real/file") << "old";
+  std::ofstream(scratch / "other") << "old";
+  ASSERT_EQ(::symlink("real/file", (scratch / "link").c_str()), 0);
+  ASSERT_EQ(::link((scratch / "real/file").c_str(), (scratch / "hard").c_str()), 0);
+  ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::link((scratch / "fifo").c_str(), (scratch / "fifo2").c_str()), 0);
+  const int savedStdout = ::dup(STDOUT_FILENO);
+  const int outFd = ::open((scratch / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(outFd, 0);
+  ::dup2(outFd, STDOUT_FILENO);
+  ::close(outFd);
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"real/file", "link", true},      {"real/file", "hard", true},     {"link", "real/../hard", true},
+      {"fifo", "fifo2", true},          {"new", "real/../new", true},    {"-", "stdout", true},
+      {"real/file", "other", false},    {"new", "real/new", false},      {"-", "other", false},
+      {"fifo", "real/file", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    output::OutputFile a, b;
+    std::string error;
+    ASSERT_TRUE(a.Check(c.a[0] == '-' ? std::string("-") : scratch / c.a, error)) << error;
+    ASSERT_TRUE(b.Check(scratch / c.b, error)) << error;
+    EXPECT_EQ(a.SameFileAs(b), c.same);
+    EXPECT_EQ(b.SameFileAs(a), c.same);
+  }
+  ::dup2(savedStdout, STDOUT_FILENO);
+  ::close(savedStdout);
+  EXPECT_EQ(scratch.Names(), (std::set<std::string>{"fifo", "fifo2", "hard", "link", "other", "real", "stdout"}))
+      << "checking opens and makes nothing";
+}
+
+// The longest names a folder takes, 255 bytes on Linux's file systems,
+// still get their hidden temporary file beside them.
+TEST(OutputFile, NamesUpToTheFoldersLimitAreWritten) {
+  Scratch scratch;
+  for (const std::size_t length : {std::size_t{247}, std::size_t{248}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    output::OutputFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(scratch / name, error)) << error;
+    file.Write("long");
+    ASSERT_TRUE(file.Commit(error)) << error;
+    EXPECT_EQ(Contents(scratch / name), "long");
+    EXPECT_EQ(scratch.Names(), std::set<std::string>{name});
+    ::unlink((scratch / name).c_str());
+  }
+}
+
+// A file the user may write in a folder where no file can be made is written
+// in place, as `echo x > folder/file` writes it: same file, new bytes.
+// Permissions bind only an unprivileged user, so it runs as nobody when the
+// tests run as root.
+TEST(OutputFile, WritableFileInAFolderThatIsNotIsWrittenInPlace) {
+  Scratch scratch;
+  const std::string folder = scratch / "locked";
+  const std::string path = folder + "/out";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  std::ofstream(path) << "old bytes, longer than the new";
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod((scratch / "").c_str(), 0755), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      ::_exit(10);
+    }
+    output::OutputFile file;
+    std::string error;
+    if (!file.Open(path, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      ::_exit(11);
+    }
+    file.Write("new");
+    ::_exit(file.Commit(error) ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot become nobody, 11: refused, 12: not written";
+  EXPECT_EQ(Contents(path), "new");
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one";
+  EXPECT_EQ(Listing(folder), std::set<std::string>{"out"});
 }
 
 TEST(OutputFile, FifoIsWrittenAsTheBytesComeAndStaysAFifo) {

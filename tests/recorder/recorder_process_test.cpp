@@ -56,8 +56,21 @@ struct Finished {
   std::string out, err;
 };
 
+// A run that has not ended after 20 s (blocked, say, opening a FIFO nobody
+// reads) is killed and fails.
 Finished Record(const Scratch& scratch, const std::vector<std::string>& arguments) {
-  const int status = Wait(Start(arguments, scratch / "stdout", scratch / "stderr"));
+  const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      status = Wait(pid);
+      ADD_FAILURE() << "still running after 20 s";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_TRUE(WIFEXITED(status));
   Finished finished{WEXITSTATUS(status), Contents(scratch / "stdout"), Contents(scratch / "stderr")};
   ::unlink((scratch / "stdout").c_str());
@@ -82,22 +95,33 @@ TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
   ASSERT_EQ(::mkdir((scratch / "dir").c_str(), 0755), 0);
   std::ofstream(scratch / "b") << "old";
   ASSERT_EQ(::symlink("b", (scratch / "link").c_str()), 0);
+  ASSERT_EQ(::link((scratch / "b").c_str(), (scratch / "hard").c_str()), 0);
+  ASSERT_EQ(::mkfifo((scratch / "ff").c_str(), 0644), 0);  // nobody ever reads it
+  ASSERT_EQ(::link((scratch / "ff").c_str(), (scratch / "ff2").c_str()), 0);
+  const std::string both = "korvex-record: --bin and --trace both write one file: ";
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--trace", scratch / "t", "--bin", scratch / "dir"},
        "korvex-record: cannot write '" + (scratch / "dir") + "': Is a directory\n"},
       {{"--trace", scratch / "t", "--bin", scratch / "none/b"},
        "korvex-record: cannot write '" + (scratch / "none/b") + "': No such file or directory\n"},
-      {{"--bin", scratch / "b", "--trace", scratch / "link"},
-       "korvex-record: --bin and --trace both write '" + (scratch / "b") + "'\n"},
-      {{"--bin", scratch / "b", "--cast", scratch / "dir/../b"},
-       "korvex-record: --bin and --cast both write '" + (scratch / "b") + "'\n"},
+      // Checked before the FIFO is opened, which would wait for a reader.
+      {{"--bin", scratch / "ff", "--gif", scratch / "dir"},
+       "korvex-record: cannot write '" + (scratch / "dir") + "': Is a directory\n"},
+      {{"--bin", scratch / "b", "--trace", scratch / "link"}, both + "'" + (scratch / "b") + "' and '" + (scratch / "link") + "'\n"},
+      {{"--bin", scratch / "b", "--trace", scratch / "hard"}, both + "'" + (scratch / "b") + "' and '" + (scratch / "hard") + "'\n"},
+      {{"--bin", scratch / "ff", "--trace", scratch / "ff2"}, both + "'" + (scratch / "ff") + "' and '" + (scratch / "ff2") + "'\n"},
+      {{"--bin", scratch / "new", "--trace", scratch / "dir/../new"},
+       both + "'" + (scratch / "new") + "' and '" + (scratch / "dir/../new") + "'\n"},
+      // Standard output is the file "stdout" here: korvex-record ... > stdout.
+      {{"--bin", "-", "--trace", scratch / "stdout"}, both + "standard output and '" + (scratch / "stdout") + "'\n"},
   };
   for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(message);
     const Finished finished = Record(scratch, arguments);
     EXPECT_EQ(finished.exitCode, 2);
     EXPECT_EQ(finished.err, message);
-    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"b", "dir", "link"})) << "no run, nothing written";
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"b", "dir", "ff", "ff2", "hard", "link"}))
+        << "no run, nothing written";
     EXPECT_EQ(Contents(scratch / "b"), "old");
   }
 }

@@ -1,9 +1,9 @@
 // korvex-record: the intro on a virtual clock, as fast as the machine
 // allows, writing what the PC saw.
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "output/output_file.h"
@@ -17,6 +17,8 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "korvex-record: %s\n", message.c_str());
   return cli::kBadCommandLineExit;  // as for a bad command line
 }
+
+std::string Shown(const std::string& path) { return path == "-" ? "standard output" : "'" + path + "'"; }
 
 struct Output {
   const char* option;
@@ -38,25 +40,26 @@ int main(int argc, char** argv) {
                       {"--cast", &options.castPath, {}},
                       {"--png", &options.pngPath, {}},
                       {"--gif", &options.gifPath, {}}};
-  // Two names for one file (a link, "./x" and "x") would have the later
-  // output silently replace the earlier.
-  std::vector<std::pair<std::string, const char*>> targets;
-  for (const Output& output : outputs) {
+  // Every output is checked before any is opened (opening a FIFO waits for
+  // its reader), so a bad path costs no run and no wait.
+  const Output* checked[std::size(outputs)] = {};
+  std::size_t checkedCount = 0;
+  for (Output& output : outputs) {
     if (output.path->empty()) continue;
-    const std::string target = output::OutputFile::TargetOf(*output.path, error);
-    if (target.empty()) return Fail(error);
-    for (const auto& [other, option] : targets) {
-      if (target != "-" && other == target) {
-        return Fail(std::string(option) + " and " + output.option + " both write '" + target + "'");
+    if (!output.file.Check(*output.path, error)) return Fail(error);
+    // Two names for one file (a link, "./x" and "x", standard output sent to
+    // a named output) would have one output overwrite or split another.
+    for (std::size_t i = 0; i < checkedCount; ++i) {
+      if (checked[i]->file.SameFileAs(output.file)) {
+        return Fail(std::string(checked[i]->option) + " and " + output.option + " both write one file: " +
+                    Shown(*checked[i]->path) + " and " + Shown(*output.path));
       }
     }
-    targets.emplace_back(target, output.option);
+    checked[checkedCount++] = &output;
   }
-
-  // Every output is opened before the run, so a bad path costs no run.
   output::RemoveTemporaryFilesOnSignals();
   for (Output& output : outputs) {
-    if (!output.path->empty() && !output.file.Open(*output.path, error)) return Fail(error);
+    if (!output.path->empty() && !output.file.Open(error)) return Fail(error);
   }
   auto& [bin, trace, cast, png, gif] = outputs;
 
