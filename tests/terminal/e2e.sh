@@ -23,6 +23,11 @@
 #   dumb      TERM=dumb: one line on stderr, exit 1, the pane untouched
 #   colours   TERM=vt100 --colours=24bit: the credits, in 24-bit colour
 #   cli       --help, --version, and a bad option: exit 2 with one line
+#   twice     korvex-intro | korvex-intro, three times: one runs, the other
+#             says in one line that the terminal is taken and exits 1, and
+#             stty -a is as before each time
+#   benchlog  KORVEX_BENCH_LOG's temporary file is gone after SIGHUP, SIGPIPE
+#             and a real hang-up (the pane closed)
 set -u
 INTRO=$1 RECORD=$2 PANE_CHECK=$3 CAST_BYTES=$4 CASE=$5
 WORK=$(mktemp -d)
@@ -148,7 +153,7 @@ need() {
 case "$CASE" in
   noterm | cli) need setsid ;;
   cast) need tmux; need script ;;
-  sigterm | hangup | fatal) need tmux; need ps ;;
+  sigterm | hangup | fatal | benchlog) need tmux; need ps ;;
   *) need tmux ;;
 esac
 
@@ -333,6 +338,54 @@ SCRIPT
     write_run_script
     start_pane 70 20 "$WORK/run.sh"
     expect_refused "needs a terminal of at least 80x25; this one is 70x20"
+    ;;
+  twice)
+    # One key typed ahead ends every run after its first pass: the intro
+    # never reads it, so it stays queued for the next.
+    cat > "$WORK/run.sh" <<SCRIPT
+for i in 1 2 3; do
+  stty -a > "$WORK/before.\$i"
+  { "$INTRO" 2> "$WORK/err1.\$i"; echo \$? > "$WORK/rc1.\$i"; } | { "$INTRO" 2> "$WORK/err2.\$i"; echo \$? > "$WORK/rc2.\$i"; }
+  stty -a > "$WORK/after.\$i"
+done
+echo done > "$WORK/finished"
+exec sleep 600
+SCRIPT
+    tm new-session -d -s main -x 80 -y 25 -e COLORTERM=truecolor -e LC_ALL=C.UTF-8 "sleep 0.5; sh $WORK/run.sh" ||
+      fail "cannot start tmux"
+    tm set -g status off
+    tm send-keys -t main x
+    wait_for 60 exists "$WORK/finished" || fail "the runs did not end"
+    for i in 1 2 3; do
+      cmp -s "$WORK/before.$i" "$WORK/after.$i" ||
+        fail "run $i: terminal settings changed: $(diff "$WORK/before.$i" "$WORK/after.$i")"
+      codes="$(cat "$WORK/rc1.$i") $(cat "$WORK/rc2.$i")"
+      case "$codes" in
+        "0 1") refused=2 ;;
+        "1 0") refused=1 ;;
+        *) fail "run $i: exit codes $codes, expected one 0 and one 1" ;;
+      esac
+      [ "$(cat "$WORK/err$refused.$i")" = "korvex-intro: this terminal is in use by another korvex-intro" ] ||
+        fail "run $i: stderr of the one refused: $(cat "$WORK/err$refused.$i")"
+      [ -s "$WORK/err$((3 - refused)).$i" ] && fail "run $i: stderr of the one that ran: $(cat "$WORK/err$((3 - refused)).$i")"
+    done
+    ;;
+  benchlog)
+    for how in HUP PIPE pane; do
+      tm kill-server 2> /dev/null
+      rm -rf "$WORK/logs" "$WORK/finished"
+      mkdir "$WORK/logs"
+      write_run_script KORVEX_BENCH_LOG="$WORK/logs/bench"
+      start_pane 80 25 "$WORK/run.sh"
+      wait_for 10 drips_running || fail "$how: no drips"
+      pid=$(intro_pid)
+      [ -n "$pid" ] || fail "$how: no intro process"
+      ls -A "$WORK/logs" | grep -q '^\.bench\.' || fail "$how: no temporary file during the run: $(ls -A "$WORK/logs")"
+      if [ "$how" = pane ]; then tm kill-pane -t main; else kill -"$how" "$pid"; fi
+      gone() { ! kill -0 "$pid" 2> /dev/null; }
+      wait_for 10 gone || fail "$how: the intro is still running"
+      [ -z "$(ls -A "$WORK/logs")" ] || fail "$how: left behind: $(ls -A "$WORK/logs")"
+    done
     ;;
   noterm)
     setsid -w "$INTRO" < /dev/null > "$WORK/out" 2> "$WORK/err"

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "pc/model/virtual_clock.h"
@@ -81,6 +82,27 @@ TEST(TerminalSession, ItsEndPutsBackSettingsCursorAndColoursAndForgetsTheMachine
     // output, resets the colours and shows the cursor; after it, nothing.
     EXPECT_EQ(pty.Written(), handedBack ? "" : "\x1b[?2026l\x1b[0m\x1b[?25h") << handedBack;
   }
+}
+
+// The lock is the terminal's own: a second open of one terminal is refused
+// while the first holds it, another terminal is not.
+TEST(TerminalLock, OneTerminalOneRunOthersFree) {
+  PseudoTerminal one, other;
+  ASSERT_GE(one.terminalSide, 0) << "no pseudo-terminal";
+  ASSERT_GE(other.terminalSide, 0) << "no pseudo-terminal";
+  std::string error;
+  auto first = std::make_unique<terminal::Tty>();
+  first->Adopt(::dup(one.terminalSide));
+  ASSERT_TRUE(first->Lock(error)) << error;
+  terminal::Tty second;
+  second.Adopt(::open(::ptsname(one.master), O_RDWR | O_NOCTTY));
+  EXPECT_FALSE(second.Lock(error));
+  EXPECT_EQ(error, "this terminal is in use by another korvex-intro");
+  terminal::Tty elsewhere;
+  elsewhere.Adopt(::dup(other.terminalSide));
+  EXPECT_TRUE(elsewhere.Lock(error)) << error;
+  first.reset();
+  EXPECT_TRUE(second.Lock(error)) << "free once the first run has gone: " << error;
 }
 
 }  // namespace

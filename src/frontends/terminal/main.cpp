@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
   const bool benchmarking = benchPath != nullptr && benchPath[0] != '\0';
   output::OutputFile benchFile;
   if (benchmarking && !benchFile.Open(benchPath, error)) return Fail(error);
+  // Its temporary file goes with SIGINT, SIGTERM, SIGHUP and SIGPIPE before
+  // and after the run; during the run the terminal's own handlers remove it.
+  if (benchmarking) output::RemoveTemporaryFilesOnSignals();
 
   terminal::Tty tty;
   if (!tty.Open(error)) return Fail(error);
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
       environment, options.colours, [&tty](std::string_view term) { return terminal::LookUpTerminfo(term, tty.Fd()); });
   if (!choice.usable) return Fail(choice.whyNot);
   if (!tty.WaitForForeground(error)) return Fail(error);
+  if (!tty.Lock(error)) return Fail(error);
   terminal::TerminalSize size;
   if (!tty.Size(size)) size = {};
   if (size.columns < model::kColumns || size.rows < model::kRows) {
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     if (!session.Enter()) return Fail("cannot set the terminal's mode");
     exitCode = machine.Run(RunIntro);
   }
+  if (benchmarking) output::RemoveTemporaryFilesOnSignals();
   if (benchmarking && !log.Save(benchFile, realClock.NowUs(), error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
   return exitCode;
 }

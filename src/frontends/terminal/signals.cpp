@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "output/output_file.h"
+
 namespace terminal {
 
 namespace {
@@ -38,7 +40,9 @@ void RaiseWithDefaultAction(int signalNumber) {
   ::raise(signalNumber);
 }
 
+// Nothing half-written stays behind (the benchmark log's temporary file).
 void DieBy(int signalNumber) {
+  output::RemoveTemporaryFiles();
   RaiseWithDefaultAction(signalNumber);
   ::_exit(128 + signalNumber);
 }

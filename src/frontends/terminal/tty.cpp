@@ -1,12 +1,16 @@
 #include "frontends/terminal/tty.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace terminal {
 
@@ -22,7 +26,49 @@ termios RunSettings(const termios& found) {
 }
 
 Tty::~Tty() {
+  if (lockFd_ >= 0) ::close(lockFd_);
   if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+// Opens the terminal's own device node (/dev/pts/N, /dev/ttyN), found by its
+// device number among the nodes in these folders; -1 when there is none.
+// The controlling terminal opened as /dev/tty is one node shared by every
+// terminal, so a lock taken through it would be a lock on all of them.
+int OpenOwnNode(int fd) {
+  unsigned int device = 0;
+  if (::ioctl(fd, TIOCGDEV, &device) != 0) return -1;
+  for (const char* folder : {"/dev/pts", "/dev"}) {
+    DIR* d = ::opendir(folder);
+    if (d == nullptr) continue;
+    int found = -1;
+    while (const dirent* entry = ::readdir(d)) {
+      const std::string path = std::string(folder) + "/" + entry->d_name;
+      struct stat status {};
+      if (::lstat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) continue;
+      if (status.st_rdev != static_cast<dev_t>(device)) continue;
+      // Non-blocking: a serial line's open would otherwise wait for carrier.
+      found = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (found >= 0) break;
+    }
+    ::closedir(d);
+    if (found >= 0) return found;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool Tty::Lock(std::string& error) {
+  if (lockFd_ >= 0) return true;
+  lockFd_ = OpenOwnNode(fd_);
+  if (lockFd_ < 0) return true;  // no node to lock: nothing to share it with is known
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  ::close(lockFd_);
+  lockFd_ = -1;
+  error = "this terminal is in use by another korvex-intro";
+  return false;
 }
 
 bool Tty::Open(std::string& error) {

@@ -36,6 +36,10 @@ class Tty {
   // Started in the background, waits (stopped, as job control does) until
   // brought to the foreground. false with the reason when nobody can do that.
   bool WaitForForeground(std::string& error);
+  // Takes the terminal for this run: false with the reason when another
+  // korvex-intro holds it, so that a second one never touches the settings
+  // the first one has changed. Held until this object goes.
+  bool Lock(std::string& error);
   bool Size(TerminalSize& size) const;
   bool SaveSettings(std::string& error);
   // Puts in the run settings (TCSANOW: typed keys stay queued).
@@ -51,6 +55,7 @@ class Tty {
 
  private:
   int fd_ = -1;
+  int lockFd_ = -1;  // the terminal's own device node, locked
   termios found_{};
   bool saved_ = false;
 };
