@@ -3,7 +3,7 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, final, resize, key, break, pause, close. Exit 77 when a tool is missing.
+# CASE: nodisplay, final, resize, key, break, pause, close, destroyed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
@@ -20,12 +20,17 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "$case" = nodisplay ]; then
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$window" >"$work/out" 2>"$work/err"
-  rc=$?
-  [ $rc -eq 1 ] || fail "exit $rc without a display, wanted 1"
-  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "wanted one line on stderr: $(cat "$work/err")"
-  grep -q '^korvex-window: no display' "$work/err" || fail "stderr: $(cat "$work/err")"
-  [ -s "$work/out" ] && fail "wrote to stdout"
+  # Nothing set; and a Wayland display named where XDG_RUNTIME_DIR would
+  # say, with no XDG_RUNTIME_DIR (libwayland would add a line of its own).
+  for wayland in "" nowhere-0; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ${wayland:+WAYLAND_DISPLAY=$wayland} \
+      "$window" >"$work/out" 2>"$work/err"
+    rc=$?
+    [ $rc -eq 1 ] || fail "exit $rc without a display ('$wayland'), wanted 1"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "wanted one line on stderr ('$wayland'): $(cat "$work/err")"
+    grep -q '^korvex-window: no display' "$work/err" || fail "stderr ('$wayland'): $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "wrote to stdout ('$wayland')"
+  done
   exit 0
 fi
 
@@ -156,6 +161,26 @@ case $case in
     wait_window 5
     [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
     [ $((ended_ms - closed_ms)) -lt 1000 ] || fail "took $((ended_ms - closed_ms)) ms to close"
+    ;;
+  destroyed)
+    # Another client destroys the window (as a window manager's kill does):
+    # while the intro runs that is a close, 129; after the end, 0. Nothing
+    # on stderr either way.
+    for when in running ended; do
+      start_window
+      if [ $when = ended ]; then
+        xdotool key x
+        sleep 5
+      else
+        sleep 1.5
+      fi
+      kill -0 "$app" 2>/dev/null || fail "$when: the window ended by itself"
+      xdotool windowclose "$wid" || fail "cannot destroy the window"
+      wait_window 5
+      if [ $when = running ]; then wanted=129; else wanted=0; fi
+      [ $rc -eq $wanted ] || fail "exit $rc after the window was destroyed ($when), wanted $wanted"
+      [ -s "$work/window.err" ] && fail "stderr ($when): $(cat "$work/window.err")"
+    done
     ;;
   *)
     fail "unknown case $case"

@@ -3,7 +3,10 @@
 #include "frontends/window/fit.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +28,31 @@ std::uint16_t BiosWord(const SDL_Keysym& key) {
   return static_cast<std::uint16_t>((key.scancode & 0xFF) << 8) | character;
 }
 
+// On X another client can destroy the window (xdotool windowclose, a window
+// manager's kill), and Xlib's own handler would print its error report and
+// exit on the first request that names it. The window's errors say instead
+// that it is gone, which ends the run as the close button does; any other
+// error goes on to the handler that was there.
+std::atomic<unsigned long> gXWindow{0};
+std::atomic<bool> gXWindowGone{false};
+XErrorHandler gPreviousXHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (gXWindow != 0 && error->resourceid == gXWindow) {
+    gXWindowGone = true;
+    return 0;
+  }
+  return gPreviousXHandler != nullptr ? gPreviousXHandler(display, error) : 0;
+}
+
+void WatchForForeignDestruction(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  gXWindow = info.info.x11.window;
+  gPreviousXHandler = XSetErrorHandler(OnXError);
+}
+
 }  // namespace
 
 struct SdlDisplay::Sdl {
@@ -33,6 +61,9 @@ struct SdlDisplay::Sdl {
   SDL_Texture* texture = nullptr;
   Ratio ratio{4, 3};
   ~Sdl() {
+    // A window destroyed elsewhere takes its X resources with it; SDL's
+    // clean-up would only ask the server for them again.
+    if (gXWindowGone) return;
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -53,9 +84,23 @@ bool HasDisplay(std::string& error) {
       error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
+    const bool hasX11 = x11 != nullptr && x11[0] != '\0';
+    bool hasWayland = wayland != nullptr && wayland[0] != '\0';
+    // libwayland looks for a display named without a path in
+    // XDG_RUNTIME_DIR, and prints a line of its own when that is not an
+    // absolute path: such a display is not tried.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (hasWayland && wayland[0] != '/' && (runtime == nullptr || runtime[0] != '/')) {
+      if (!hasX11) {
+        error = std::string("no display (WAYLAND_DISPLAY is '") + wayland +
+                "', which is looked for in XDG_RUNTIME_DIR, and that is not set to a folder)";
+        return false;
+      }
+      hasWayland = false;
+    }
     // Only the kind of display that is set is tried, so that a missing one
     // says nothing on its own.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland == nullptr || wayland[0] == '\0' ? "x11" : "wayland,x11");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? "wayland,x11" : "x11");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
@@ -102,6 +147,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   SDL_SetRenderDrawColor(sdl->renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl->renderer);
   SDL_RenderPresent(sdl->renderer);
+  WatchForForeignDestruction(sdl->window);
   SDL_ShowWindow(sdl->window);
   return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(sdl)));
 }
@@ -111,6 +157,7 @@ SdlDisplay::SdlDisplay(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
 SdlDisplay::~SdlDisplay() = default;
 
 void SdlDisplay::Show(const vga::Frame& frame) {
+  if (gXWindowGone) return;
   static_assert(sizeof(vga::Rgb8) == 3, "a frame's rows are RGB24 as they lie");
   SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.data(), vga::kFrameWidthPx * 3);
   Present();
@@ -129,10 +176,12 @@ void SdlDisplay::Present() {
 
 void SdlDisplay::Pump(int timeoutMs, InputSink& sink) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeoutMs > 0 ? timeoutMs : 0) == 0) return;
-  do {
-    Handle(&event, sink);
-  } while (SDL_PollEvent(&event) != 0);
+  if (SDL_WaitEventTimeout(&event, timeoutMs > 0 ? timeoutMs : 0) != 0) {
+    do {
+      Handle(&event, sink);
+    } while (SDL_PollEvent(&event) != 0);
+  }
+  if (gXWindowGone) sink.OnClose();
 }
 
 void SdlDisplay::Handle(const void* anyEvent, InputSink& sink) {
