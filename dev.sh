@@ -28,6 +28,7 @@ build_packages=(
   "libpng-dev:/usr/include/png.h"
   "libgif-dev:/usr/include/gif_lib.h"
   "libsdl2-dev:/usr/include/SDL2/SDL.h"
+  "libx11-dev:/usr/include/X11/Xlib.h"
   "pkgconf:/usr/bin/pkg-config"
   "libncurses-dev:/usr/include/term.h"
 )
@@ -55,7 +56,6 @@ test_packages=(
   "xvfb:/usr/bin/Xvfb"
   "xdotool:/usr/bin/xdotool"
   "x11-apps:/usr/bin/xwd"
-  "libx11-dev:/usr/include/X11/Xlib.h"
 )
 
 install_missing() {  # PACKAGE_ENTRY...
@@ -110,6 +110,10 @@ case "${1:-}" in
     # The browser tests' puppeteer-core, as pinned in its lock file.
     npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
     configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
+    # The README's Release build, with warnings as errors: an optimised build
+    # warns of things the others do not see.
+    echo "== Release build with -DKORVEX_WERROR=ON"
+    configure_and_build build-release-check -DCMAKE_BUILD_TYPE=Release -DKORVEX_TESTS=ON -DKORVEX_WEB=OFF
     echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     # The terminal runs and the fuzzer are timing- or clang-bound; they run
     # once, in the plain build.

@@ -71,7 +71,7 @@ TEST(Release, ProgramIsAComFileWithinTheSizeLimit) {
 TEST(Release, SizeCheckRefusesAProgramOver16KBAndRemovesIt) {
   const fs::path folder = Scratch("size");
   for (const auto& [bytes, accepted] : std::vector<std::pair<std::size_t, bool>>{{16384, true}, {16385, false}}) {
-    const fs::path file = folder / ("P" + std::to_string(bytes) + ".COM");
+    const fs::path file = folder / std::string("P").append(std::to_string(bytes)).append(".COM");
     std::ofstream(file, std::ios::binary) << std::string(bytes, '\x90');
     const int code = Shell("'" CMAKE_COMMAND "' -DFILE='" + file.string() + "' -DLIMIT=16384 -P '" KORVEX_DOS_DIR
                          "/check_size.cmake' >/dev/null 2>&1");
