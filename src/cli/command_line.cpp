@@ -9,7 +9,14 @@ namespace cli {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + Escaped(text) + "'"; }
+// Appended rather than "'" + Escaped(text), which GCC 12's -Wrestrict takes
+// for an overlapping copy in an optimised build.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += Escaped(text);
+  quoted += '\'';
+  return quoted;
+}
 
 }  // namespace
 

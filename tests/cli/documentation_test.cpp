@@ -55,7 +55,7 @@ std::string Read(const std::string& path) {
 
 // A roff page with its dashes unescaped.
 std::string Unescaped(std::string page) {
-  for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+  for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);  // the backslash
   return page;
 }
 
