@@ -59,7 +59,7 @@ TEST(RenderOptionsForTerminal, RepAndBoldFromTheEnvironment) {
       {"", "", "", "", false, false},
   };
   for (const Row& row : rows) {
-    const text_render::RenderOptions options = terminal::RenderOptionsForTerminal(terminal::TerminalEnvironment{row.term, row.colorTerm, row.vte, row.xterm});
+    const text_render::RenderOptions options = terminal::RenderOptionsForTerminal(terminal::TerminalEnvironment{.term = row.term, .colorTerm = row.colorTerm, .vteVersion = row.vte, .xtermVersion = row.xterm});
     EXPECT_EQ(options.repeat, row.repeat) << row.term << " " << row.vte << " " << row.xterm;
     EXPECT_EQ(options.brightByBold, row.brightByBold) << row.term;
   }
@@ -138,7 +138,7 @@ TEST(ChooseRendering, NamesFirstThenTerminfoThenTheDefault) {
   };
   for (const Row& row : rows) {
     const terminal::TerminalChoice choice =
-        terminal::ChooseRendering(terminal::TerminalEnvironment{row.term, row.colorTerm, "", ""}, row.forced, FakeTerminfo);
+        terminal::ChooseRendering(terminal::TerminalEnvironment{.term = row.term, .colorTerm = row.colorTerm}, row.forced, FakeTerminfo);
     const std::string context = std::string("TERM=") + row.term + " COLORTERM=" + row.colorTerm;
     EXPECT_EQ(choice.usable, row.usable) << context;
     if (!row.usable) {
@@ -153,12 +153,56 @@ TEST(ChooseRendering, NamesFirstThenTerminfoThenTheDefault) {
 
 TEST(ChooseRendering, AHugeVteVersionIsStillARecentVte) {
   const terminal::TerminalChoice choice = terminal::ChooseRendering(
-      terminal::TerminalEnvironment{"xterm-256color", "truecolor", "99999999999999999999", ""}, std::nullopt,
+      terminal::TerminalEnvironment{.term = "xterm-256color", .colorTerm = "truecolor", .vteVersion = "99999999999999999999"}, std::nullopt,
       FakeTerminfo);
   EXPECT_TRUE(choice.options.repeat);
   const terminal::TerminalChoice garbled = terminal::ChooseRendering(
-      terminal::TerminalEnvironment{"xterm-256color", "truecolor", "52x00", ""}, std::nullopt, FakeTerminfo);
+      terminal::TerminalEnvironment{.term = "xterm-256color", .colorTerm = "truecolor", .vteVersion = "52x00"}, std::nullopt, FakeTerminfo);
   EXPECT_FALSE(garbled.options.repeat);
+}
+
+// The markers terminals set of their own accord, as each terminal documents
+// them, over whatever TERM and terminfo say; a multiplexer in between hides
+// them, and --colours still decides.
+TEST(ChooseRendering, TheTerminalsOwnMarkers) {
+  struct Row {
+    terminal::TerminalEnvironment environment;
+    std::optional<ColourMode> forced;
+    ColourMode colours;
+    bool repeat;
+  } rows[] = {
+      {{.term = "xterm-kitty"}, std::nullopt, ColourMode::kTrueColour, true},
+      {{.term = "xterm-256color", .kittyWindowId = "1"}, std::nullopt, ColourMode::kTrueColour, true},
+      {{.term = "xterm-kitty", .colorTerm = "truecolor"}, ColourMode::kPalette256, ColourMode::kPalette256, true},
+      // mlterm's own TERM has 8 colours in terminfo; mlterm shows 256.
+      {{.term = "mlterm", .mlterm = "3.9.3"}, std::nullopt, ColourMode::kPalette256, false},
+      {{.term = "xterm", .mlterm = "3.9.3"}, std::nullopt, ColourMode::kPalette256, false},
+      {{.term = "xterm-256color", .termProgram = "WezTerm"}, std::nullopt, ColourMode::kTrueColour, true},
+      {{.term = "xterm-256color", .termProgram = "iTerm.app"}, std::nullopt, ColourMode::kTrueColour, false},
+      {{.term = "xterm-256color", .wtSession = "0b9a52e4-6f3c-4d44-9d2e-0123456789ab"}, std::nullopt,
+       ColourMode::kTrueColour, false},
+      {{.term = "xterm-256color", .konsoleVersion = "220401"}, std::nullopt, ColourMode::kTrueColour, false},
+      // Apple's Terminal has no 24-bit colour, whatever COLORTERM came along.
+      {{.term = "xterm-256color", .colorTerm = "truecolor", .termProgram = "Apple_Terminal"}, std::nullopt,
+       ColourMode::kPalette256, false},
+      {{.term = "xterm-256color", .termProgram = "vscode"}, std::nullopt, ColourMode::kPalette256, false},
+      // tmux or screen inside kitty: the multiplexer's TERM and COLORTERM.
+      {{.term = "tmux-256color", .kittyWindowId = "1"}, std::nullopt, ColourMode::kPalette256, true},
+      {{.term = "screen-256color", .mlterm = "3.9.3"}, std::nullopt, ColourMode::kPalette256, false},
+      {{.term = "screen", .colorTerm = "truecolor", .termProgram = "WezTerm"}, std::nullopt, ColourMode::kTrueColour,
+       false},
+  };
+  for (const Row& row : rows) {
+    const terminal::TerminalEnvironment& e = row.environment;
+    const std::string context = std::string("TERM=") + std::string(e.term) + " KITTY_WINDOW_ID=" +
+                                std::string(e.kittyWindowId) + " MLTERM=" + std::string(e.mlterm) +
+                                " TERM_PROGRAM=" + std::string(e.termProgram);
+    const terminal::TerminalChoice choice = terminal::ChooseRendering(e, row.forced, FakeTerminfo);
+    ASSERT_TRUE(choice.usable) << context;
+    EXPECT_EQ(choice.options.colours, row.colours) << context;
+    EXPECT_EQ(choice.options.repeat, row.repeat) << context;
+    EXPECT_FALSE(choice.options.brightByBold) << context;
+  }
 }
 
 }  // namespace

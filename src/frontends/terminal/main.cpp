@@ -27,11 +27,6 @@ int Fail(const std::string& message) {
   return kCannotRun;
 }
 
-const char* Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 void RunIntro() { IntroMain(); }
 
 }  // namespace
@@ -55,8 +50,7 @@ int main(int argc, char** argv) {
 
   terminal::Tty tty;
   if (!tty.Open(error)) return Fail(error);
-  const terminal::TerminalEnvironment environment{Environment("TERM"), Environment("COLORTERM"),
-                                                  Environment("VTE_VERSION"), Environment("XTERM_VERSION")};
+  const terminal::TerminalEnvironment environment = terminal::TerminalEnvironment::OfThisProcess();
   const terminal::TerminalChoice choice = terminal::ChooseRendering(
       environment, options.colours, [&tty](std::string_view term) { return terminal::LookUpTerminfo(term, tty.Fd()); });
   if (!choice.usable) return Fail(choice.whyNot);

@@ -1,5 +1,7 @@
 #include "frontends/terminal/terminal_environment.h"
 
+#include <cstdlib>
+
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
@@ -27,12 +29,70 @@ bool KnownName(std::string_view term) {
 
 constexpr int kVteVersionLimit = 1'000'000;
 
+using text_render::ColourMode;
+using Field = std::string_view terminal::TerminalEnvironment::*;
+using Env = terminal::TerminalEnvironment;
+
+// Terminals that name themselves in the environment of their own accord.
+// `value` empty: any value that is set. Where each terminal says so:
+constexpr struct Marker {
+  Field variable;
+  std::string_view value;
+  ColourMode colours;
+  bool repeat;
+} kMarkers[] = {
+    // kitty: its `term` option defaults to xterm-kitty (kitty.conf), and it
+    // sets KITTY_WINDOW_ID in every window (changelog of 0.9.1, issue 532).
+    // 24-bit colour and REP.
+    {&Env::term, "xterm-kitty", ColourMode::kTrueColour, true},
+    {&Env::kittyWindowId, "", ColourMode::kTrueColour, true},
+    // mlterm: MLTERM=its version for the shell (its ChangeLog: "MLTERM=X.X.X
+    // environmental variable is set"). It rounds 24-bit colour to its
+    // 256-colour palette, and its own TERM's terminfo entry says 8.
+    {&Env::mlterm, "", ColourMode::kPalette256, false},
+    // WezTerm: TERM_PROGRAM=WezTerm (wezterm.org, the `term` option's page:
+    // it sets TERM, COLORTERM, TERM_PROGRAM and TERM_PROGRAM_VERSION).
+    {&Env::termProgram, "WezTerm", ColourMode::kTrueColour, true},
+    // iTerm2: TERM_PROGRAM=iTerm.app (iterm2.com, Documentation: Variables).
+    {&Env::termProgram, "iTerm.app", ColourMode::kTrueColour, false},
+    // Windows Terminal: WT_SESSION, a GUID per session (its docs, "Windows
+    // Terminal tips and tricks"; the variable since its first releases).
+    {&Env::wtSession, "", ColourMode::kTrueColour, false},
+    // Konsole: KONSOLE_VERSION (Konsole handbook, "Environment variables").
+    {&Env::konsoleVersion, "", ColourMode::kTrueColour, false},
+    // Apple's Terminal: TERM_PROGRAM=Apple_Terminal (Terminal User Guide);
+    // 256 colours, no 24-bit colour.
+    {&Env::termProgram, "Apple_Terminal", ColourMode::kPalette256, false},
+};
+
+// A multiplexer stands between the program and the terminal that set a
+// marker; what it passes on is what its own TERM and COLORTERM say.
+bool InsideMultiplexer(std::string_view term) { return StartsWith(term, "tmux") || StartsWith(term, "screen"); }
+
+const Marker* MarkerOf(const Env& environment) {
+  if (InsideMultiplexer(environment.term)) return nullptr;
+  for (const Marker& marker : kMarkers) {
+    const std::string_view found = environment.*marker.variable;
+    if (!found.empty() && (marker.value.empty() || found == marker.value)) return &marker;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 namespace terminal {
 
-using text_render::ColourMode;
 using text_render::RenderOptions;
+
+TerminalEnvironment TerminalEnvironment::OfThisProcess() {
+  const auto get = [](const char* name) -> std::string_view {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+  };
+  return {get("TERM"),         get("COLORTERM"),  get("VTE_VERSION"),   get("XTERM_VERSION"),
+          get("KITTY_WINDOW_ID"), get("MLTERM"), get("TERM_PROGRAM"), get("WT_SESSION"),
+          get("KONSOLE_VERSION")};
+}
 
 ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm) {
   // The Linux console takes 24-bit codes but shows them in its 16 colours
@@ -44,6 +104,12 @@ ColourMode DetectColourMode(std::string_view term, std::string_view colorTerm) {
 
 text_render::RenderOptions RenderOptionsForTerminal(const TerminalEnvironment& environment) {
   RenderOptions options;
+  if (const Marker* marker = MarkerOf(environment)) {
+    options.colours = marker->colours;
+    options.brightByBold = false;
+    options.repeat = marker->repeat;
+    return options;
+  }
   options.colours = DetectColourMode(environment.term, environment.colorTerm);
   options.brightByBold = environment.term == "linux";
   // REP only where the terminal is known to have it: GNU screen and some
@@ -79,7 +145,7 @@ TerminalChoice ChooseRendering(const terminal::TerminalEnvironment& environment,
   }
   choice.usable = true;
   choice.options = RenderOptionsForTerminal(environment);
-  if (!term.empty() && !KnownName(term) && lookUp) {
+  if (!term.empty() && !KnownName(term) && lookUp && MarkerOf(environment) == nullptr) {
     const TerminfoEntry entry = lookUp(term);
     if (entry.found && !entry.placesCursor) {
       choice.usable = false;

@@ -16,10 +16,19 @@ namespace terminal {
 
 // What the environment says of the terminal (empty strings when unset).
 struct TerminalEnvironment {
-  std::string_view term;
-  std::string_view colorTerm;
-  std::string_view vteVersion;    // VTE_VERSION
-  std::string_view xtermVersion;  // XTERM_VERSION
+  // From the process's environment.
+  static TerminalEnvironment OfThisProcess();
+
+  std::string_view term{};
+  std::string_view colorTerm{};
+  std::string_view vteVersion{};    // VTE_VERSION
+  std::string_view xtermVersion{};  // XTERM_VERSION
+  // Set by terminals of their own accord, whatever TERM says.
+  std::string_view kittyWindowId{};   // KITTY_WINDOW_ID
+  std::string_view mlterm{};          // MLTERM
+  std::string_view termProgram{};     // TERM_PROGRAM
+  std::string_view wtSession{};       // WT_SESSION
+  std::string_view konsoleVersion{};  // KONSOLE_VERSION
 };
 
 // TERM and COLORTERM as found, by the name lists alone.
@@ -42,9 +51,11 @@ struct TerminalChoice {
   text_render::RenderOptions options;
 };
 
-// The names decide REP and 24-bit colour; for a TERM they do not know, the
-// number of colours comes from terminfo when it has an entry, and an entry
-// without cursor addressing makes the terminal unusable, as TERM=dumb is.
+// A terminal's own marker decides colours and REP; inside tmux or screen,
+// or without a marker, the names decide REP and 24-bit colour, and for a
+// TERM they do not know the number of colours comes from terminfo when it
+// has an entry. An entry without cursor addressing makes the terminal
+// unusable, as TERM=dumb is.
 // `forced` (from --colours) overrides the colours found.
 TerminalChoice ChooseRendering(const terminal::TerminalEnvironment& environment,
                                std::optional<text_render::ColourMode> forced, const TerminfoLookup& lookUp);
