@@ -2,6 +2,8 @@
 // cell and run by run; terminal_output.cpp spells it out.
 #include "text_render/screen_renderer.h"
 
+#include <algorithm>
+
 #include "vga/colours.h"
 #include "charset/cp437.h"
 #include "text_render/escape_codes.h"
@@ -75,6 +77,12 @@ bool ScreenRenderer::PrepareColours(const model::VgaDac& dac) {
   return true;
 }
 
+void ScreenRenderer::ShowRows(int rows) {
+  rows = std::clamp(rows, 1, kRows);
+  if (rows != rows_) Invalidate();
+  rows_ = rows;
+}
+
 int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
   const bool coloursChanged = PrepareColours(frame.dac);
   const bool repaint = !valid_;
@@ -99,14 +107,16 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
     for (Cell& cell : shown_) cell.known = false;
     valid_ = true;
   }
-  if (!frame.cursorVisible && (cursorVisible_ || !cursorVisibleKnown_)) {
+  // A cursor on a row not shown is not shown either.
+  const bool cursorShown = frame.cursorVisible && frame.cursorCell / kColumns < rows_;
+  if (!cursorShown && (cursorVisible_ || !cursorVisibleKnown_)) {
     body_ += "\x1b[?25l";
     cursorVisible_ = false;
     cursorVisibleKnown_ = true;
   }
 
   int sent = 0;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < rows_; ++row) {
     if (!looked(row)) continue;
     const std::size_t rowStart = static_cast<std::size_t>(row * kColumns);
     // Which cells of the row look different, found once: drawing a run
@@ -157,7 +167,7 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
       column = DrawRun(row, column, runEnd - column, runEnd > lastChanged, drawn, body_);
     }
   }
-  if (frame.cursorVisible) LeaveCursor(frame, body_);
+  if (cursorShown) LeaveCursor(frame, body_);
   if (body_.empty()) return 0;
   // A palette level is wrapped even when it changes one cell: the terminal
   // shows each level whole.

@@ -40,6 +40,11 @@ class ScreenRenderer {
   // paints every cell.
   void Invalidate() { valid_ = false; }
 
+  // How many of the screen's rows the terminal shows, from the top: all 25,
+  // or 24 on a terminal of 24 rows, which is not shown the lowest. A change
+  // repaints.
+  void ShowRows(int rows);
+
   // Appends the bytes that make the terminal show `frame` (nothing when it
   // shows it already). An update of more than one cell is wrapped in the
   // synchronized-update mode (CSI ?2026h ... CSI ?2026l), so the terminal
@@ -91,6 +96,7 @@ class ScreenRenderer {
   void LeaveCursor(const ScreenFrame& frame, std::string& out);
 
   RenderOptions options_;
+  int rows_ = model::kRows;
   bool valid_ = false;
   std::array<Cell, model::kCellCount> shown_{};
   std::array<Cell, model::kCellCount> wanted_{};

@@ -183,7 +183,8 @@ int ScreenRenderer::DrawRun(int row, int column, int count, bool lastInRow, cons
 }
 
 void ScreenRenderer::LeaveCursor(const ScreenFrame& frame, std::string& out) {
-  const int cell = std::clamp(frame.cursorCell, 0, model::kCellCount - 1);
+  // Handed back below the screen shown, the cursor stays on its last row.
+  const int cell = std::clamp(frame.cursorCell, 0, rows_ * kColumns - 1);
   MoveTo(cell / kColumns, cell % kColumns, out);
   if (!cursorVisible_ || !cursorVisibleKnown_) {
     out += "\x1b[?25h";
@@ -204,7 +205,7 @@ void ScreenRenderer::Leave(const ScreenFrame& frame, std::string& out) {
 
 void ScreenRenderer::Suspend(std::string& out) {
   out += "\x1b[0m\x1b[?25h";
-  out += "\x1b[25H\r\n";
+  out += "\x1b[" + std::to_string(rows_) + "H\r\n";
   Invalidate();
   cursorVisible_ = true;
   cursorVisibleKnown_ = false;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -124,9 +125,9 @@ class TerminalModel {
       return j + 1;
     }
     switch (final) {
-      case 'H':
-        row_ = parameter(0, 1) - 1;
-        column_ = parameter(1, 1) - 1;
+      case 'H':  // beyond the screen: its last row or column, as VT100s have it
+        row_ = std::min(rows_, parameter(0, 1)) - 1;
+        column_ = std::min(columns_, parameter(1, 1)) - 1;
         pendingWrap_ = false;
         break;
       case 'C':

@@ -16,13 +16,15 @@
 #             korvex-record --cast, which asciinema (when installed) reads
 #   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all:
 #             rows 1-11 as the recorder's BIN
-#   resize    shrunk below 80x25 and grown back during the run: the end screen
+#   resize    shrunk below 80x24 and grown back during the run: the end screen
 #             is whole
-#   small     a 70x20 pane: one line on stderr, exit 1, the pane untouched
+#   rows24    an 80x24 pane, ended by a key: rows 1-24 as the recorder's BIN,
+#             exit 0, the key left for the shell
+#   small     an 80x23 pane: one line on stderr, exit 1, the pane untouched
 #   noterm    no controlling terminal: one line on stderr, exit 1
 #   dumb      TERM=dumb: one line on stderr, exit 1, the pane untouched
 #   colours   TERM=vt100 --colours=24bit: the credits, in 24-bit colour
-#   cli       --help, --version, and a bad option: exit 2 with one line
+#   cli       a bad option or benchmark log: refused before the terminal
 #   twice     korvex-intro | korvex-intro, three times: one runs, the other
 #             says in one line that the terminal is taken and exits 1, and
 #             stty -a is as before each time
@@ -141,9 +143,9 @@ expect_refused() {
   [ -z "$(tm capture-pane -p -t main | tr -d ' \n')" ] || fail "the pane was written to"
   [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "the cursor was hidden"
 }
-expect_screen() {  # BIN
+expect_screen() {  # BIN [ROWS]
   tm capture-pane -p -e -N -t main > "$WORK/pane"
-  "$PANE_CHECK" "$WORK/pane" "$1" || fail "the pane differs from the recorded screen"
+  "$PANE_CHECK" "$WORK/pane" "$@" || fail "the pane differs from the recorded screen"
 }
 
 # A tool missing here skips the case (CTest's SKIP_RETURN_CODE).
@@ -322,6 +324,23 @@ SCRIPT
       cmp -s "$WORK/played" "$WORK/cast.out" || fail "asciinema reads other bytes from the cast"
     fi
     ;;
+  rows24)
+    # The default size of most terminal emulators: rows 1-24 of the PC's
+    # screen, the lowest row not, all else as on 80x25.
+    write_run_script
+    start_pane 80 24 "$WORK/run.sh"
+    tm pipe-pane -t main "cat > '$WORK/written'"
+    wait_for 10 cursor_hidden || fail "the intro did not start"
+    tm send-keys -t main x
+    expect_rc 0
+    expect_screen "$WORK/one_pass.bin" 24
+    # Row 25 would land on row 24 of this terminal: nothing goes there.
+    grep -q $'\e\[25[;H]' "$WORK/written" && fail "the cursor was moved to row 25"
+    [ -s "$WORK/written" ] || fail "nothing seen of what the intro wrote"
+    [ "$(cursor)" = "0,11,1" ] || fail "cursor $(cursor), expected 0,11,1 (column 1, row 12, visible)"
+    [ "$(cat "$WORK/left")" = x ] || fail "left for the shell: $(od -An -c "$WORK/left"), expected x"
+    [ -s "$WORK/err" ] && fail "stderr: $(cat "$WORK/err")"
+    ;;
   resize)
     write_run_script
     start_pane 80 25 "$WORK/run.sh"
@@ -336,8 +355,8 @@ SCRIPT
     ;;
   small)
     write_run_script
-    start_pane 70 20 "$WORK/run.sh"
-    expect_refused "needs a terminal of at least 80x25; this one is 70x20"
+    start_pane 80 23 "$WORK/run.sh"
+    expect_refused "needs a terminal of at least 80x24; this one is 80x23"
     ;;
   twice)
     # One key typed ahead ends every run after its first pass: the intro

@@ -57,8 +57,9 @@ vga::CellColours DocumentedColours(const model::VgaDac& dac, std::uint8_t attrib
 // A terminal that has shown `screen` must show every cell's glyph (of the
 // documented code page) and colours as the DAC gives them (the foreground of
 // a blank is not visible).
-void ExpectShows(const terminal_test::TerminalModel& terminal, const Screen& screen, const std::string& context) {
-  for (int cell = 0; cell < model::kCellCount; ++cell) {
+void ExpectShows(const terminal_test::TerminalModel& terminal, const Screen& screen, const std::string& context,
+                 int rows = model::kRows) {
+  for (int cell = 0; cell < rows * 80; ++cell) {
     const std::uint8_t glyph = screen.cells[static_cast<std::size_t>(cell) * 2];
     const std::uint8_t attribute = screen.cells[static_cast<std::size_t>(cell) * 2 + 1];
     const vga::CellColours colours = DocumentedColours(screen.dac, attribute);
@@ -84,8 +85,9 @@ void ExpectShows(const terminal_test::TerminalModel& terminal, const Screen& scr
       ASSERT_EQ(shown.blink, colours.blink) << context << " cell " << cell;
     }
   }
-  ASSERT_EQ(terminal.CursorVisible(), screen.cursorVisible) << context;
-  if (screen.cursorVisible) {
+  const bool cursorShown = screen.cursorVisible && screen.cursorCell < rows * 80;
+  ASSERT_EQ(terminal.CursorVisible(), cursorShown) << context;
+  if (cursorShown) {
     ASSERT_EQ(terminal.CursorRow() * 80 + terminal.CursorColumn(), screen.cursorCell) << context;
   }
   ASSERT_FALSE(terminal.InSyncUpdate()) << context;
@@ -292,6 +294,36 @@ TEST(ScreenRenderer, EveryUpdateLeavesTheTerminalShowingTheScreen) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// A terminal of 24 rows shows rows 1-24 of the screen: nothing is drawn on
+// row 25 or moved there, which on a real terminal would land on row 24.
+TEST(ScreenRenderer, TwentyFourRowsShowAllButTheLowest) {
+  ScreenRenderer renderer(RenderOptions{ColourMode::kTrueColour, true});
+  renderer.ShowRows(24);
+  terminal_test::TerminalModel terminal(80, 24);
+  Screen screen;
+  for (int column = 0; column < 80; ++column) {
+    screen.Set(23 * 80 + column, 0xB0, 0x47);  // row 24: shade, grey on red
+    screen.Set(24 * 80 + column, 0xAD, 0x04);  // row 25: drips, red on black
+  }
+  terminal.Feed(Render(renderer, screen));
+  ExpectShows(terminal, screen, "first frame", 24);
+  screen.Set(24 * 80 + 3, 0xF9, 0x08);
+  EXPECT_EQ(Render(renderer, screen), "") << "a change on row 25 alone";
+  screen.Set(22 * 80 + 3, 0xF9, 0x08);
+  screen.cursorVisible = true;
+  screen.cursorCell = 24 * 80 + 5;  // on row 25: not shown
+  terminal.Feed(Render(renderer, screen));
+  ExpectShows(terminal, screen, "cursor on row 25", 24);
+  screen.cursorCell = 11 * 80;  // column 1, row 12, as the intro leaves it
+  terminal.Feed(Render(renderer, screen));
+  ExpectShows(terminal, screen, "cursor on row 12", 24);
+  // Back to 25 rows: a repaint of all of them.
+  renderer.ShowRows(25);
+  terminal_test::TerminalModel tall(80, 25);
+  tall.Feed(Render(renderer, screen));
+  ExpectShows(tall, screen, "25 rows again");
 }
 
 TEST(ScreenRenderer, AllGlyphsOfTheCodePage) {

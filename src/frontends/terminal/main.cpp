@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   if (!tty.Lock(error)) return Fail(error);
   terminal::TerminalSize size;
   if (!tty.Size(size)) size = {};
-  if (size.columns < model::kColumns || size.rows < model::kRows) {
-    return Fail("needs a terminal of at least 80x25; this one is " + std::to_string(size.columns) + "x" +
+  if (size.columns < terminal::kMinimumColumns || size.rows < terminal::kMinimumRows) {
+    return Fail("needs a terminal of at least 80x24; this one is " + std::to_string(size.columns) + "x" +
                 std::to_string(size.rows));
   }
   if (!tty.SaveSettings(error)) return Fail(error);

@@ -30,8 +30,9 @@ const char* HelpText() {
 Plays the "korvex syndicatrium" DOS text-mode intro in this terminal: a
 white flash, a fade to the logo, drips beneath it until a key is pressed,
 then the credits, which stay, with the shell's prompt below them. The
-top-left 80x25 cells of the controlling terminal are the PC's screen; it
-must be at least that large and able to place the cursor.
+top-left 80x25 cells of the controlling terminal are the PC's screen (on
+one of 24 rows, all but the lowest); it must be at least 80x24 and able to
+place the cursor.
 
   --colours 16|256|24bit  the colours to send: the 16 standard ones, the
                           256-colour palette, or 24-bit RGB (default: the
@@ -46,7 +47,7 @@ Ctrl-Break: "^C", the typed keys dropped, exit 255. Ctrl-Z suspends it, fg
 resumes it with a full repaint.
 
 Exit codes: 0 after the credits; 255 after Ctrl-Break, SIGINT or SIGTERM;
-1 when it cannot run (no terminal, smaller than 80x25, TERM=dumb, or in the
+1 when it cannot run (no terminal, smaller than 80x24, TERM=dumb, or in the
 background with nothing to bring it forward); 2 for a bad command line;
 128+N when ended by signal N.
 )";

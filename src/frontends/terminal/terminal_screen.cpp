@@ -23,9 +23,10 @@ void TerminalScreen::Send(WriteKind kind, std::int64_t startUs) {
 
 void TerminalScreen::CheckSize() {
   TerminalSize size;
-  const bool fits = tty_.Size(size) && size.columns >= model::kColumns && size.rows >= model::kRows;
+  const bool fits = tty_.Size(size) && size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
   // Any new size may have moved or reflowed what the terminal shows.
   tooSmall_ = !fits;
+  if (fits) renderer_.ShowRows(size.rows);
   renderer_.Invalidate();
   repaint_ = true;
   dirty_ = true;

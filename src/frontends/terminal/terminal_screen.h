@@ -17,6 +17,12 @@
 
 namespace terminal {
 
+// The smallest terminal that runs the intro: 80 columns and 24 rows, the
+// default of most terminal emulators. With 24 rows the PC's lowest row (the
+// drips' last) is not shown.
+constexpr int kMinimumColumns = model::kColumns;
+constexpr int kMinimumRows = model::kRows - 1;
+
 class TerminalScreen final : public model::MachineObserver {
  public:
   // The time spent rendering and writing is charged to `clock`, whose next
