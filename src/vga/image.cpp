@@ -33,7 +33,7 @@ void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image) {
   }
 }
 
-Image SideBySide(const std::vector<Image>& images, int gapPx) {
+Image SideBySide(const std::vector<Image>& images, int gapPx, Rgb8 gapColour) {
   int widthPx = 0;
   int heightPx = 0;
   for (const Image& image : images) {
@@ -43,6 +43,9 @@ Image SideBySide(const std::vector<Image>& images, int gapPx) {
   Image row(widthPx, heightPx);
   int left = 0;
   for (const Image& image : images) {
+    if (left > 0) {
+      for (int y = 0; y < heightPx; ++y) std::fill_n(&row.At(left - gapPx, y), gapPx, gapColour);
+    }
     const int top = (heightPx - image.heightPx) / 2;
     for (int y = 0; y < image.heightPx; ++y) std::copy_n(&image.At(0, y), image.widthPx, &row.At(left, top + y));
     left += image.widthPx + gapPx;

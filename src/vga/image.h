@@ -44,8 +44,8 @@ Image ScaleFrame(const Frame& frame, ScaleOptions options);
 // without a large allocation each time.
 void ScaleFrame(const Frame& frame, ScaleOptions options, Image& image);
 
-// `images` left to right on black, `gapPx` apart, each centred in the
-// height of the tallest.
-Image SideBySide(const std::vector<Image>& images, int gapPx);
+// `images` left to right on black, each centred in the height of the
+// tallest, between them a stripe `gapPx` wide in `gapColour`.
+Image SideBySide(const std::vector<Image>& images, int gapPx, Rgb8 gapColour);
 
 }  // namespace vga

@@ -55,6 +55,8 @@ TEST(RecorderOptions, RefusesWithOneLineSayingWhy) {
       {{"--loop", "--png", "p"}, "--loop needs --gif"},
       {{"--png-at", "100", "--gif", "g"}, "--png-at needs --png"},
       {{"--cast-timestamp", "--bin", "b"}, "--cast-timestamp needs --cast"},
+      {{"--side-by-side", "--gif", "g"}, "--side-by-side makes a --png FILE alone"},
+      {{"--side-by-side", "--png", "p", "--bin", "b"}, "--side-by-side makes a --png FILE alone"},
       {{"--c", "x"}, "ambiguous option '--c' (--cast, --cast-timestamp)"},
       {{"--key-at", "12\n", "--bin", "b"}, "not '12\\n'"},
   };

@@ -147,4 +147,41 @@ TEST(RecorderPng, TheReadmesStillIsWhatTheRecorderDraws) {
       << "make it again: korvex-record --png-at 2500 --aspect --png docs/images/logo-drips.png";
 }
 
+// The same moment on the four kinds of card: the VGA's picture first, as a
+// run of its own draws it, then a 16-pixel grey stripe before each of the
+// EGA's, the CGA's and the MDA's, every one centred in the VGA's height.
+TEST(RecorderPng, SideBySideIsTheVgaThenTheOtherCards) {
+  Scratch scratch;
+  ASSERT_TRUE(Record("--png-at 2500 --side-by-side --png " + (scratch / "row.png")));
+  ASSERT_TRUE(Record("--png-at 2500 --png " + (scratch / "vga.png")));
+  const Image row = ReadPng(scratch / "row.png");
+  const Image vgaAlone = ReadPng(scratch / "vga.png");
+  ASSERT_EQ(row.widthPx, 720 + 16 + 640 + 16 + 640 + 16 + 720);
+  ASSERT_EQ(row.heightPx, 400);
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 720; ++x) ASSERT_EQ(row.At(x, y), vgaAlone.At(x, y)) << x << "," << y;
+  }
+  for (int stripe : {720, 720 + 16 + 640, 720 + 16 + 640 + 16 + 640}) {
+    for (int y : {0, 399}) EXPECT_EQ(row.At(stripe, y), (Rgb8{0x40, 0x40, 0x40})) << stripe;
+  }
+  // Above and below the EGA's 350 lines and the CGA's 200: black.
+  EXPECT_EQ(row.At(736 + 100, 24), Rgb8{});
+  EXPECT_EQ(row.At(736 + 656 + 100, 99), Rgb8{});
+  const Image aspect = [&] {
+    EXPECT_TRUE(Record("--png-at 2500 --side-by-side --aspect --png " + (scratch / "aspect.png")));
+    return ReadPng(scratch / "aspect.png");
+  }();
+  EXPECT_EQ(aspect.widthPx, 2768);
+  EXPECT_EQ(aspect.heightPx, 540);
+}
+
+// The README's four cards, made by the command the README gives.
+TEST(RecorderPng, TheReadmesFourCardsAreWhatTheRecorderDraws) {
+  Scratch scratch;
+  ASSERT_TRUE(Record("--png-at 2500 --aspect --side-by-side --png " + (scratch / "cards.png")));
+  const Image committed = ReadPng(std::string(KORVEX_SOURCE_DIR) + "/docs/images/adapters.png");
+  EXPECT_TRUE(committed == ReadPng(scratch / "cards.png"))
+      << "make it again: korvex-record --png-at 2500 --aspect --side-by-side --png docs/images/adapters.png";
+}
+
 }  // namespace

@@ -117,19 +117,19 @@ TEST(VgaScale, EveryCardsFrameToFourThirds) {
   }
 }
 
-TEST(SideBySide, LeftToRightCentredOnBlack) {
+TEST(SideBySide, LeftToRightCentredOnBlackBetweenStripes) {
   vga::Image tall(3, 4);
   vga::Image low(2, 2);
   for (Rgb8& pixel : tall.pixels) pixel = Rgb8{9, 9, 9};
   for (Rgb8& pixel : low.pixels) pixel = Rgb8{5, 5, 5};
-  const vga::Image row = vga::SideBySide({tall, low}, 1);
+  const vga::Image row = vga::SideBySide({tall, low}, 1, Rgb8{1, 2, 3});
   ASSERT_EQ(row.widthPx, 6);
   ASSERT_EQ(row.heightPx, 4);
-  constexpr const char* kRows[] = {"TTT...", "TTT.LL", "TTT.LL", "TTT..."};
+  constexpr const char* kRows[] = {"TTTG..", "TTTGLL", "TTTGLL", "TTTG.."};
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) {
       const char want = kRows[y][x];
-      const Rgb8 expected = want == 'T' ? Rgb8{9, 9, 9} : want == 'L' ? Rgb8{5, 5, 5} : Rgb8{};
+      const Rgb8 expected = want == 'T' ? Rgb8{9, 9, 9} : want == 'L' ? Rgb8{5, 5, 5} : want == 'G' ? Rgb8{1, 2, 3} : Rgb8{};
       EXPECT_EQ(row.At(x, y), expected) << x << "," << y;
     }
   }

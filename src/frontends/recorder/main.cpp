@@ -25,6 +25,37 @@ struct Output {
   const std::string* path;
   output::OutputFile file;
 };
+
+// The four kinds of card, newest first; the Hercules card draws as the MDA.
+constexpr model::Adapter kSideBySide[] = {model::Adapter::kVga, model::Adapter::kEga, model::Adapter::kCga,
+                                          model::Adapter::kMda};
+constexpr int kSideBySideGapPx = 16;
+constexpr vga::Rgb8 kSideBySideGap{0x40, 0x40, 0x40};
+
+// The same run once on each kind of card, their pictures of one moment in
+// a row; the exit code is the VGA's run's.
+int RecordSideBySide(const recorder::Options& options, output::OutputFile& png) {
+  std::vector<vga::Image> images;
+  int exitCode = 0;
+  for (model::Adapter adapter : kSideBySide) {
+    recorder::Options run = options;
+    run.adapter = adapter;
+    recorder::Pictures pictures(run, vga::CardFor(adapter), true, nullptr);
+    recorder::RunOutputs sinks;
+    sinks.watchers.push_back(&pictures);
+    const recorder::RunEnd end = recorder::RecordRun(run, sinks);
+    if (adapter == model::Adapter::kVga) exitCode = end.exitCode;
+    images.push_back(pictures.PngPicture());
+  }
+  std::string bytes;
+  std::string error;
+  if (!vga::EncodePng(vga::SideBySide(images, kSideBySideGapPx, kSideBySideGap), bytes, error)) {
+    return Fail("cannot make the PNG: " + error);
+  }
+  png.Write(bytes);
+  if (!png.Commit(error)) return Fail(error);
+  return exitCode;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,13 +93,14 @@ int main(int argc, char** argv) {
     if (!output.path->empty() && !output.file.Open(error)) return Fail(error);
   }
   auto& [bin, trace, cast, png, gif] = outputs;
+  if (options.sideBySide) return RecordSideBySide(options, png.file);
 
   recorder::RunOutputs sinks;
   if (trace.file.IsOpen()) sinks.trace = &trace.file;
   if (cast.file.IsOpen()) sinks.cast = &cast.file;
   std::optional<recorder::Pictures> pictures;
   if (png.file.IsOpen() || gif.file.IsOpen()) {
-    pictures.emplace(options, vga::kVgaCard, png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
+    pictures.emplace(options, vga::CardFor(options.adapter), png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
     sinks.watchers.push_back(&*pictures);
   }
   const recorder::RunEnd end = recorder::RecordRun(options, sinks);

@@ -53,6 +53,10 @@ std::string CheckTogether(const Options& options) {
       {options.loop && options.gifPath.empty(), "--loop needs --gif FILE"},
       {(options.scale != 1 || options.aspect) && options.pngPath.empty() && options.gifPath.empty(),
        "--scale and --aspect need --png or --gif FILE"},
+      {options.sideBySide && (options.pngPath.empty() || !options.binPath.empty() || !options.tracePath.empty() ||
+                              !options.castPath.empty() || !options.gifPath.empty()),
+       "--side-by-side makes a --png FILE alone"},
+      {options.sideBySide && options.adapter != model::Adapter::kVga, "--side-by-side runs every card: no --adapter"},
   };
   for (const auto& [missing, message] : needs) {
     if (missing) return message;
@@ -95,6 +99,7 @@ cli::CommandLine DeclareCommandLine(Options& options) {
   line.Number("scale", 1, vga::kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); })
       .Flag("aspect", [&options] { options.aspect = true; })
       .Flag("loop", [&options] { options.loop = true; })
+      .Flag("side-by-side", [&options] { options.sideBySide = true; })
       .Value("screen", "flash, logo or credits",
              [&options](const std::string& value) {
                options.screenName = value;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "pc/model/adapter.h"
 
 namespace recorder {
 
@@ -15,6 +16,7 @@ struct Options {
   std::optional<std::int64_t> breakAtUs;
   std::uint8_t startAttribute = 0x07;
   std::uint8_t startMode = 0x03;
+  model::Adapter adapter = model::Adapter::kVga;
   std::string binPath;  // each path: empty when not asked for, "-" for standard output
   std::string tracePath;
   std::string castPath;
@@ -26,6 +28,7 @@ struct Options {
   int scale = 1;                        // pixels per VGA pixel, both ways
   bool aspect = false;                  // 720x540: the rows stretched to a 4:3 monitor
   bool loop = false;                    // the GIF plays forever
+  bool sideBySide = false;              // the PNG of a run on each kind of card
 };
 
 // The options, each writing into `options` as it is parsed, and what they

@@ -80,9 +80,9 @@ const vga::Image& Pictures::Picture(const Moment& moment) {
   return picture_;
 }
 
-bool Pictures::Png(std::string& out, std::string& error) {
-  return vga::EncodePng(Picture(*pngMoment_), out, error);
-}
+bool Pictures::Png(std::string& out, std::string& error) { return vga::EncodePng(PngPicture(), out, error); }
+
+const vga::Image& Pictures::PngPicture() { return Picture(*pngMoment_); }
 
 bool Pictures::FinishGif(std::string& error) {
   if (pending_) gif_->AddFrame(Picture(*pending_), pendingCs_);

@@ -35,6 +35,8 @@ class Pictures final : public RunWatcher {
   // After the run: the PNG's bytes, and the GIF's last frames written; false
   // with one line in `error`.
   bool Png(std::string& out, std::string& error);
+  // The PNG's picture, valid until the next call.
+  const vga::Image& PngPicture();
   bool FinishGif(std::string& error);
 
  private:
