@@ -56,6 +56,12 @@ test_packages=(
   "xvfb:/usr/bin/Xvfb"
   "xdotool:/usr/bin/xdotool"
   "x11-apps:/usr/bin/xwd"
+  # Real terminal emulators for korvex-intro, and the X core fonts that
+  # xterm's default font comes from on any X desktop.
+  "xterm:/usr/bin/xterm"
+  "kitty:/usr/bin/kitty"
+  "mlterm:/usr/bin/mlterm"
+  "xfonts-base:/usr/share/fonts/X11/misc/6x13.pcf.gz"
 )
 
 install_missing() {  # PACKAGE_ENTRY...
