@@ -23,7 +23,7 @@ AttributeLooks FromSixteen(const std::array<Rgb8, 16>& colours) {
 // background has three bits.
 AttributeLooks VgaLooks(const ScreenState& state) {
   std::array<Rgb8, 16> colours{};
-  for (int colour = 0; colour < 16; ++colour) colours[static_cast<std::size_t>(colour)] = TextColour(state, colour);
+  for (int colour = 0; colour < 16; ++colour) colours[static_cast<std::size_t>(colour)] = TextColourRgb(state.dac, colour);
   return FromSixteen(colours);
 }
 

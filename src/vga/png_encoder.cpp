@@ -71,14 +71,4 @@ bool EncodePng(const Image& image, std::string& out, std::string& error) {
   return true;
 }
 
-bool WritePng(const Image& image, std::FILE* file, std::string& error) {
-  std::string bytes;
-  if (!EncodePng(image, bytes, error)) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    error = "cannot write the PNG file";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace vga

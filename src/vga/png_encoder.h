@@ -2,7 +2,6 @@
 // ancillary chunks, so that the same image always gives the same bytes.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "vga/image.h"
@@ -11,8 +10,5 @@ namespace vga {
 
 // The PNG file's bytes in `out`; false with one line in `error` on failure.
 bool EncodePng(const Image& image, std::string& out, std::string& error);
-
-// The same bytes written to `file` (left open, not flushed).
-bool WritePng(const Image& image, std::FILE* file, std::string& error);
 
 }  // namespace vga

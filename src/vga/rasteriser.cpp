@@ -42,10 +42,6 @@ bool BlinkingForegroundShown(std::int64_t frameNumber) { return Mod(frameNumber,
 
 bool CursorPhaseOn(std::int64_t frameNumber) { return Mod(frameNumber, kCursorPeriodFrames) < kCursorPeriodFrames / 2; }
 
-Rgb8 TextColour(const ScreenState& state, int colour) {
-  return vga::ToRgb8(state.dac[model::kTextColourDacIndex[static_cast<std::size_t>(colour & 0x0F)]]);
-}
-
 ScreenState CaptureState(const model::Machine& machine) {
   ScreenState state;
   state.cells = machine.CellMemory();

@@ -50,11 +50,6 @@ struct ScreenState {
 
 ScreenState CaptureState(const model::Machine& machine);
 
-// Text colour 0-15 (attribute nibble) as the DAC of `state` shows it: through
-// the attribute controller's mode-3 palette, each 6-bit component widened to
-// 8 bits.
-Rgb8 TextColour(const ScreenState& state, int colour);
-
 // One frame, row after row: 720x400 for the VGA.
 struct Frame {
   int widthPx = kFrameWidthPx;

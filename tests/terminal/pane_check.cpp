@@ -12,53 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "support/terminal_parse.h"
 #include "truth/vga_documented.h"
 
 namespace {
 
+using terminal_test::Colour;
+
 struct PaneCell {
   char32_t glyph = U' ';
-  long foreground = -1;  // 0xRRGGBB, or -1 for the terminal's default
-  long background = -1;
+  Colour foreground, background;  // kind 0: the terminal's default
   bool blink = false;
 };
-
-struct Pen {
-  long foreground = -1, background = -1;
-  bool blink = false;
-};
-
-bool ApplySgr(const std::string& parameters, Pen& pen) {
-  std::vector<int> numbers;
-  std::stringstream in(parameters);
-  std::string item;
-  while (std::getline(in, item, ';')) numbers.push_back(item.empty() ? 0 : std::stoi(item));
-  if (numbers.empty()) numbers.push_back(0);
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const int n = numbers[i];
-    if (n == 0) {
-      pen = Pen{};
-    } else if (n == 5) {
-      pen.blink = true;
-    } else if (n == 25) {
-      pen.blink = false;
-    } else if (n == 39) {
-      pen.foreground = -1;
-    } else if (n == 49) {
-      pen.background = -1;
-    } else if ((n == 38 || n == 48) && i + 4 < numbers.size() && numbers[i + 1] == 2) {
-      (n == 38 ? pen.foreground : pen.background) = (numbers[i + 2] << 16) | (numbers[i + 3] << 8) | numbers[i + 4];
-      i += 4;
-    } else {
-      std::fprintf(stderr, "pane_check: unexpected SGR %d (no 24-bit colour in the pane?)\n", n);
-      return false;
-    }
-  }
-  return true;
-}
 
 bool ParsePane(const std::string& text, std::vector<std::vector<PaneCell>>& rows) {
-  Pen pen;
+  terminal_test::Pen pen;
   rows.assign(1, {});
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -66,18 +34,20 @@ bool ParsePane(const std::string& text, std::vector<std::vector<PaneCell>>& rows
       rows.emplace_back();
       ++i;
     } else if (c == 0x1B) {
-      const std::size_t end = text.find('m', i);
-      if (end == std::string::npos || text[i + 1] != '[' || !ApplySgr(text.substr(i + 2, end - i - 2), pen)) {
+      terminal_test::Csi csi;
+      std::string error;
+      if (!terminal_test::ParseCsi(text, i, csi, error) ||
+          (csi.final == 'm' && !terminal_test::ApplySgr(csi.parameters, pen, error))) {
+        std::fprintf(stderr, "pane_check: %s (no 24-bit colour in the pane?)\n", error.c_str());
         return false;
       }
-      i = end + 1;
-    } else {
-      const int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-      char32_t code = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
-      for (int k = 1; k <= more && i + static_cast<std::size_t>(k) < text.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+      if (csi.final != 'm') {
+        std::fprintf(stderr, "pane_check: unexpected CSI final %c\n", csi.final);
+        return false;
       }
-      i += static_cast<std::size_t>(more + 1);
+      i = csi.end;
+    } else {
+      const char32_t code = terminal_test::DecodeUtf8(text, i);
       rows.back().push_back(PaneCell{code, pen.foreground, pen.background, pen.blink});
     }
   }
@@ -111,12 +81,12 @@ int main(int argc, char** argv) {
     const int row = cell / 80, column = cell % 80;
     const std::uint8_t glyph = static_cast<std::uint8_t>(bin[static_cast<std::size_t>(cell) * 2]);
     const std::uint8_t attribute = static_cast<std::uint8_t>(bin[static_cast<std::size_t>(cell) * 2 + 1]);
-    const long wantForeground = truth::kTextColourRgb[attribute & 0x0F];
-    const long wantBackground = truth::kTextColourRgb[(attribute >> 4) & 0x07];
+    const Colour wantForeground = terminal_test::TrueColour(truth::kTextColourRgb[attribute & 0x0F]);
+    const Colour wantBackground = terminal_test::TrueColour(truth::kTextColourRgb[(attribute >> 4) & 0x07]);
     const bool wantBlink = (attribute & 0x80) != 0;
     const char32_t wantGlyph = truth::kCp437[glyph];
     PaneCell got;
-    got.background = -2;  // a missing cell matches nothing
+    got.background = Colour{-1, 0};  // a missing cell matches nothing
     if (static_cast<std::size_t>(row) < rows.size() && static_cast<std::size_t>(column) < rows[static_cast<std::size_t>(row)].size()) {
       got = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
@@ -124,9 +94,9 @@ int main(int argc, char** argv) {
     const bool same = got.glyph == wantGlyph && got.background == wantBackground &&
                       (blank || (got.foreground == wantForeground && got.blink == wantBlink));
     if (!same && ++differences <= 10) {
-      std::printf("column %d row %d: pane U+%04X fg %06lx bg %06lx blink %d; screen U+%04X fg %06lx bg %06lx blink %d\n",
-                  column + 1, row + 1, static_cast<unsigned>(got.glyph), got.foreground, got.background, got.blink,
-                  static_cast<unsigned>(wantGlyph), wantForeground, wantBackground, wantBlink);
+      std::printf("column %d row %d: pane U+%04X fg %06x bg %06x blink %d; screen U+%04X fg %06x bg %06x blink %d\n",
+                  column + 1, row + 1, static_cast<unsigned>(got.glyph), got.foreground.value, got.background.value,
+                  got.blink, static_cast<unsigned>(wantGlyph), wantForeground.value, wantBackground.value, wantBlink);
     }
   }
   if (differences > 0) std::printf("%d of %d cells differ\n", differences, rowsChecked * 80);

@@ -45,13 +45,20 @@ std::string Repeated(const std::string& part, int times) {
   return out;
 }
 
+struct CellColours {
+  vga::Rgb8 foreground;
+  vga::Rgb8 background;
+  bool blink = false;
+};
+
 // The colours a cell shows through `dac`, by the documented palette
-// registers.
-vga::CellColours DocumentedColours(const model::VgaDac& dac, std::uint8_t attribute) {
+// registers; bit 7 blinks (the VGA's default), so the background has three
+// bits.
+CellColours DocumentedColours(const model::VgaDac& dac, std::uint8_t attribute) {
   auto colour = [&dac](int textColour) {
     return vga::ToRgb8(dac.Entry(truth::kTextColourDacIndex[static_cast<std::size_t>(textColour)]));
   };
-  return vga::CellColours{colour(attribute & 0x0F), colour((attribute >> 4) & 0x07), (attribute & 0x80) != 0};
+  return CellColours{colour(attribute & 0x0F), colour((attribute >> 4) & 0x07), (attribute & 0x80) != 0};
 }
 
 // A terminal that has shown `screen` must show every cell's glyph (of the
@@ -62,7 +69,7 @@ void ExpectShows(const terminal_test::TerminalModel& terminal, const Screen& scr
   for (int cell = 0; cell < rows * 80; ++cell) {
     const std::uint8_t glyph = screen.cells[static_cast<std::size_t>(cell) * 2];
     const std::uint8_t attribute = screen.cells[static_cast<std::size_t>(cell) * 2 + 1];
-    const vga::CellColours colours = DocumentedColours(screen.dac, attribute);
+    const CellColours colours = DocumentedColours(screen.dac, attribute);
     const terminal_test::TermCell& shown = terminal.At(cell / 80, cell % 80);
     auto rgb = [](vga::Rgb8 c) {
       return terminal_test::Colour{2, static_cast<std::uint32_t>((c.red << 16) | (c.green << 8) | c.blue)};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,21 +42,6 @@ TEST(VgaPng, DecodesToTheSamePixels) {
     EXPECT_EQ(decoded.heightPx, image->heightPx);
     EXPECT_TRUE(decoded == *image);
   }
-}
-
-TEST(VgaPng, WritesTheSameBytesToAFileAsToMemory) {
-  Image image(5, 4);
-  image.At(4, 3) = {1, 2, 3};
-  std::string bytes, error;
-  ASSERT_TRUE(vga::EncodePng(image, bytes, error)) << error;
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(vga::WritePng(image, file, error)) << error;
-  std::rewind(file);
-  std::string written(bytes.size() + 1, '\0');
-  written.resize(std::fread(written.data(), 1, written.size(), file));
-  std::fclose(file);
-  EXPECT_EQ(written, bytes);
 }
 
 TEST(VgaPng, AnEmptyImageIsRefusedWithoutOutput) {

@@ -1,54 +1,44 @@
 // Far memory for the DOS build. The compiler knows only one segment
 // (CS = DS = ES = SS); the BIOS data area and text video memory are reached
-// through FS and GS, which compiled code never uses, loaded at every access
-// so that nothing depends on what an interrupt handler left in them.
+// through GS, which compiled code never uses, loaded at every access so that
+// nothing depends on what an interrupt handler left in it.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace pc_dos {
 
 constexpr std::uint16_t kBiosDataSegment = 0x0040;
 constexpr std::uint16_t kTextVideoSegment = 0xB800;
 
-inline std::uint8_t BiosByte(std::uint16_t offset) {
-  std::uint8_t value;
-  asm volatile("movw %w[seg], %%gs\n\tmovb %%gs:(%[off]), %[value]"
+template <typename T>
+concept FarUnit = std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t>;
+
+// A byte or a word at segment:offset; the register operand gives the width.
+template <FarUnit T>
+inline T ReadFar(std::uint16_t segment, std::uint16_t offset) {
+  T value;
+  asm volatile("movw %w[seg], %%gs\n\tmov %%gs:(%[off]), %[value]"
                : [value] "=q"(value)
-               : [off] "r"(static_cast<std::uint32_t>(offset)), [seg] "r"(kBiosDataSegment)
+               : [off] "r"(static_cast<std::uint32_t>(offset)), [seg] "r"(segment)
                : "memory");
   return value;
 }
 
-inline std::uint16_t BiosWord(std::uint16_t offset) {
-  std::uint16_t value;
-  asm volatile("movw %w[seg], %%gs\n\tmovw %%gs:(%[off]), %[value]"
-               : [value] "=r"(value)
-               : [off] "r"(static_cast<std::uint32_t>(offset)), [seg] "r"(kBiosDataSegment)
-               : "memory");
-  return value;
-}
-
-inline void SetBiosByte(std::uint16_t offset, std::uint8_t value) {
-  asm volatile("movw %w[seg], %%gs\n\tmovb %[value], %%gs:(%[off])"
+template <FarUnit T>
+inline void WriteFar(std::uint16_t segment, std::uint16_t offset, T value) {
+  asm volatile("movw %w[seg], %%gs\n\tmov %[value], %%gs:(%[off])"
                :
-               : [value] "q"(value), [off] "r"(static_cast<std::uint32_t>(offset)), [seg] "r"(kBiosDataSegment)
+               : [value] "q"(value), [off] "r"(static_cast<std::uint32_t>(offset)), [seg] "r"(segment)
                : "memory");
 }
 
-inline void SetBiosWord(std::uint16_t offset, std::uint16_t value) {
-  asm volatile("movw %w[seg], %%gs\n\tmovw %[value], %%gs:(%[off])"
-               :
-               : [value] "r"(value), [off] "r"(static_cast<std::uint32_t>(offset)), [seg] "r"(kBiosDataSegment)
-               : "memory");
-}
-
+inline std::uint8_t BiosByte(std::uint16_t offset) { return ReadFar<std::uint8_t>(kBiosDataSegment, offset); }
+inline std::uint16_t BiosWord(std::uint16_t offset) { return ReadFar<std::uint16_t>(kBiosDataSegment, offset); }
+inline void SetBiosByte(std::uint16_t offset, std::uint8_t value) { WriteFar(kBiosDataSegment, offset, value); }
+inline void SetBiosWord(std::uint16_t offset, std::uint16_t value) { WriteFar(kBiosDataSegment, offset, value); }
 // One character and attribute word into page 0 of colour text memory.
-inline void StoreVideoWord(std::uint16_t offset, std::uint16_t cell) {
-  asm volatile("movw %w[seg], %%fs\n\tmovw %[cell], %%fs:(%[off])"
-               :
-               : [cell] "r"(cell), [off] "r"(static_cast<std::uint32_t>(offset)), [seg] "r"(kTextVideoSegment)
-               : "memory");
-}
+inline void StoreVideoWord(std::uint16_t offset, std::uint16_t cell) { WriteFar(kTextVideoSegment, offset, cell); }
 
 }  // namespace pc_dos
