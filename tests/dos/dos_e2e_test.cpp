@@ -306,6 +306,33 @@ TEST_F(DosBoxTest, DuringTheDripsTheLogoIsShownAtFullBrightness) {
   EXPECT_EQ(drips.shapeStart & 0x20, 0x20) << "the cursor is not hidden during the drips";
 }
 
+// During the opening fade-out the flash screen covers every cell, the last
+// one included, as on the modelled PC then: its runs fill to the screen's end.
+TEST_F(DosBoxTest, DuringTheFadeOutTheFlashCoversEveryCellToTheLast) {
+  constexpr int kSnapshotTicks = 4;
+  const DosBoxOutcome outcome =
+      Run({.commands = Join({{"DUMP /T " + std::to_string(kSnapshotTicks), "KEY", "DUMP BEFORE.BIN"},
+                             RunKeepingExitCode("KORVEX"), {"DUMP /R FLASH.BIN"}})});
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump flash = Dump(outcome, "FLASH.BIN");
+  ASSERT_TRUE(flash.taken);
+  ASSERT_EQ(flash.video.size(), 4000u);
+  const double snapshotMs = RunMs(before, flash);
+  // The fade-out runs from the end of the start-up to 256 ms later.
+  ASSERT_GT(snapshotMs, 2 * kTickMs);
+  ASSERT_LT(snapshotMs, 2 * kTickMs + 256);
+  const std::vector<std::uint8_t> modelScreen = ScreenAt(Record(outcome.folder, {}, true), snapshotMs);
+  int differing = 0;
+  for (int cell = 0; cell < 2000; ++cell) {
+    if (flash.video[2 * cell] != modelScreen[2 * cell] || flash.video[2 * cell + 1] != modelScreen[2 * cell + 1]) {
+      ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "cells differ from the modelled PC at " << snapshotMs << " ms";
+  EXPECT_EQ(flash.video[2 * 1999], 0xDB) << "the last cell holds no full block";
+  EXPECT_EQ(flash.video[2 * 1999 + 1], 0x0F) << "the last cell is not white on black";
+}
+
 // On a processor before the 386 the program says so and stops before it
 // touches the screen. No emulator at hand models a 286, so this runs a build
 // whose processor check reads a 386 as a 286.

@@ -9,6 +9,7 @@
 
 #include "pc/model/keyboard.h"
 #include "pc/model/virtual_clock.h"
+#include "truth/vga_documented.h"
 
 namespace {
 
@@ -55,10 +56,6 @@ TEST(VgaColours, EverySixBitComponentWidensToItsEightBitValue) {
   }
 }
 
-// Mode 3's attribute controller palette: text colour -> DAC entry.
-constexpr std::array<int, 16> kPaletteRegister = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-                                                  0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-
 TEST(VgaColours, ForegroundAndBackgroundComeThroughTheAttributePalette) {
   ScreenState state = BlackScreen();
   // A distinct colour in each of entries 0-63, so that any other entry shows.
@@ -73,8 +70,8 @@ TEST(VgaColours, ForegroundAndBackgroundComeThroughTheAttributePalette) {
   }
   const Frame frame = Draw(state, 0);
   for (int colour = 0; colour < 16; ++colour) {
-    const int fgEntry = kPaletteRegister[static_cast<std::size_t>(colour)];
-    const int bgEntry = kPaletteRegister[static_cast<std::size_t>(colour & 7)];
+    const int fgEntry = truth::kTextColourDacIndex[static_cast<std::size_t>(colour)];
+    const int bgEntry = truth::kTextColourDacIndex[static_cast<std::size_t>(colour & 7)];
     const auto widen = [](int entry) {
       return Rgb8{kWidened[static_cast<std::size_t>(entry)], kWidened[static_cast<std::size_t>(63 - entry)],
                   kWidened[static_cast<std::size_t>(entry / 2)]};
@@ -93,11 +90,14 @@ struct NinthColumnCase {
 TEST(VgaCells, NinthColumnRepeatsTheEighthOnlyForLineDrawingCharacters) {
   // Glyph facts of the 8x16 font: 0xB2 has its eighth dot on every line,
   // 0xC0 on line 7, 0xDE on every line, 0xDF on lines 0-6; 0xBF and 0xE0
-  // never, so there the cursor's lines (13-14) fill the eighth dot.
+  // never, so there the cursor's lines (13-14) fill the eighth dot. 0xC7
+  // has its seventh dot on every line and its eighth on line 7 only: the
+  // ninth repeats the eighth, not the seventh.
   const std::vector<NinthColumnCase> cases = {
       {0xB2, false, {}},
       {0xBF, true, {}},
       {0xC0, false, {7}},
+      {0xC7, false, {7}},
       {0xC0, true, {7, 13, 14}},
       {0xDE, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
       {0xDF, false, {0, 1, 2, 3, 4, 5, 6}},

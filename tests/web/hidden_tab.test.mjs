@@ -3,12 +3,18 @@
 // pressed once it is shown still ends the run after the first pass, so the
 // run takes one pass's timeline plus the time hidden. Had the intro's time
 // gone on while hidden, even at one wait a second, the time shown would be
-// 13% shorter or more; the pace itself is whole_run's to check.
+// 13% shorter or more; the pace itself is whole_run's to check. The intro
+// never runs ahead of its waits, so the run is never shorter than one
+// pass's timeline: a resume that forgot the hidden time would race through
+// up to the clock's catch-up limit (100 ms) and end that much early.
 import { fail, main, sleep, waitForExit, withPage } from './harness.mjs';
 
 const kIdealRunMs = 2 * 54.925 + 512 + 1196 + 1704 + 512;
 const kHiddenMs = 4000;
 const kToleranceMs = kIdealRunMs * 0.03;
+// A wait may end within its last millisecond; the page's stamps of the
+// run's start and end and of the tab switches add a few more.
+const kEarliestMs = kIdealRunMs - 40;
 // How far this process's view of the run may stray from the page's: loading,
 // tab switches, polling for the end.
 const kMeasuringSlackMs = 300;
@@ -37,6 +43,7 @@ await main(() => withPage(async (page, { browser }) => {
   if (!(Math.abs(runMs - kIdealRunMs) <= kToleranceMs)) {
     fail(`data-run-ms is ${hooks.runMs}; one pass takes ${kIdealRunMs} ms`);
   }
+  if (!(runMs >= kEarliestMs)) fail(`data-run-ms is ${hooks.runMs}: the intro ran ahead of its ${kIdealRunMs} ms of waits`);
   // This process sees the page hidden from a little after it was to a little
   // after it was shown again, so on a loaded machine either side may lead.
   if (!(Math.abs(shownMs - runMs) < kMeasuringSlackMs)) {

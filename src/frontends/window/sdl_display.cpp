@@ -1,6 +1,7 @@
 #include "frontends/window/sdl_display.h"
 
 #include "frontends/window/fit.h"
+#include "frontends/window/keys.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -15,18 +16,6 @@ namespace window {
 namespace {
 
 constexpr const char* kTitle = "korvex syndicatrium";
-
-bool IsModifierOrLock(SDL_Scancode code) {
-  return (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) || code == SDL_SCANCODE_CAPSLOCK ||
-         code == SDL_SCANCODE_NUMLOCKCLEAR || code == SDL_SCANCODE_SCROLLLOCK || code == SDL_SCANCODE_MODE;
-}
-
-// The intro only tests whether a keystroke waits, so the word needs no more
-// than the character where there is one.
-std::uint16_t BiosWord(const SDL_Keysym& key) {
-  const auto character = key.sym >= 0 && key.sym < 0x80 ? static_cast<std::uint16_t>(key.sym) : std::uint16_t{0};
-  return static_cast<std::uint16_t>((key.scancode & 0xFF) << 8) | character;
-}
 
 // On X another client can destroy the window (xdotool windowclose, a window
 // manager's kill), and Xlib's own handler would print its error report and
