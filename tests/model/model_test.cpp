@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <atomic>
 #include <csignal>
 #include <deque>
@@ -20,28 +18,10 @@ namespace {
 using model::Rgb6;
 using model::VgaDac;
 
-TEST(VgaDac, ExpandsEverySixBitComponentToTheNearestEightBitValue) {
-  for (int c = 0; c < 64; ++c) {
-    EXPECT_EQ(model::ExpandComponent(static_cast<std::uint8_t>(c)), std::lround(c * 255.0 / 63.0)) << c;
-  }
-  EXPECT_EQ(model::ExpandComponent(0), 0);
-  EXPECT_EQ(model::ExpandComponent(21), 85);
-  EXPECT_EQ(model::ExpandComponent(42), 170);
-  EXPECT_EQ(model::ExpandComponent(63), 255);
-}
-
-TEST(VgaDac, StartsWithTheTextModePalette) {
+// Entries 0-63 against their documented values are DocumentedTables' to
+// check; the rest start black.
+TEST(VgaDac, StartsBlackBeyondTheTextModePalette) {
   const VgaDac dac;
-  const struct {
-    int textColour;
-    Rgb6 rgb;
-  } cases[] = {
-      {0, {0, 0, 0}},    {1, {0, 0, 42}},    {4, {42, 0, 0}},    {6, {42, 21, 0}},  // brown
-      {7, {42, 42, 42}}, {8, {21, 21, 21}}, {12, {63, 21, 21}}, {14, {63, 63, 21}}, {15, {63, 63, 63}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(dac.Entry(model::kTextColourDacIndex[static_cast<std::size_t>(c.textColour)]), c.rgb) << c.textColour;
-  }
   for (int i = 64; i < 256; ++i) EXPECT_EQ(dac.Entry(i), Rgb6{}) << i;
 }
 

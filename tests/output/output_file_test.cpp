@@ -18,6 +18,7 @@
 #include <string>
 
 #include "output/output_file.h"
+#include "support/fifo_reader.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -188,13 +189,17 @@ TEST(OutputFile, FifoIsWrittenAsTheBytesComeAndStaysAFifo) {
   Scratch scratch;
   const std::string fifo = scratch / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  std::future<std::string> reader = std::async(std::launch::async, [&] { return Contents(fifo); });
+  test::FifoReader fifoReader(fifo);
+  ASSERT_TRUE(fifoReader.Opened());
+  bool complete = false;
+  std::future<std::string> reader = std::async(std::launch::async, [&] { return fifoReader.ReadAll(complete); });
   output::OutputFile file;
   std::string error;
   ASSERT_TRUE(file.Open(fifo, error)) << error;
   file.Write(std::string(300000, 'f'));  // more than a pipe holds: the reader must be reading
   ASSERT_TRUE(file.Commit(error)) << error;
   EXPECT_EQ(reader.get(), std::string(300000, 'f'));
+  EXPECT_TRUE(complete) << "the FIFO was not closed";
   EXPECT_EQ(TypeOf(fifo), static_cast<mode_t>(S_IFIFO));
   EXPECT_EQ(scratch.Names(), std::set<std::string>{"fifo"});
 }

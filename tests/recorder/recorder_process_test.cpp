@@ -15,9 +15,11 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "support/fifo_reader.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -142,31 +144,22 @@ void StreamThroughAFifo(const std::string& option, std::size_t readBytes, Stream
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   std::vector<std::string> arguments = kEndless;
   arguments.insert(arguments.end(), {option, fifo});
+  // Opened before the recorder starts, which then need not wait for it.
+  auto reader = std::make_unique<test::FifoReader>(fifo);
+  ASSERT_TRUE(reader->Opened());
   const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
-  const int fd = ::open(fifo.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
   std::size_t total = 0;
-  char buffer[65536];
-  while (total < readBytes) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 10000) != 1) {
-      ADD_FAILURE() << option << " stopped coming after " << total << " bytes";
-      break;
-    }
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got <= 0) {
-      ADD_FAILURE() << option << " ended after " << total << " bytes";
-      break;
-    }
-    if (streamed.first.size() < 100) streamed.first.append(buffer, static_cast<std::size_t>(got));
-    total += static_cast<std::size_t>(got);
-  }
+  const bool read = reader->Read(readBytes, [&](const char* data, std::size_t size) {
+    if (streamed.first.size() < 100) streamed.first.append(data, size);
+    total += size;
+  });
+  EXPECT_TRUE(read && total >= readBytes) << option << " stopped or ended after " << total << " bytes";
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmRSS:", 0) == 0) streamed.rssKb = std::stol(line.substr(6));
   }
   ::kill(pid, SIGTERM);
-  ::close(fd);
+  reader.reset();
   Wait(pid);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "output/output_file.h"
+#include "support/fifo_reader.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -23,7 +24,10 @@ TEST(BenchLog, KeepsAFifoAndReplacesARegularFileWhole) {
   Scratch scratch;
   const std::string fifo = scratch / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  std::future<std::string> reader = std::async(std::launch::async, [&] { return Contents(fifo); });
+  test::FifoReader fifoReader(fifo);
+  ASSERT_TRUE(fifoReader.Opened());
+  bool complete = false;
+  std::future<std::string> reader = std::async(std::launch::async, [&] { return fifoReader.ReadAll(complete); });
   terminal::BenchLog log;
   log.WaitEnded(1, 2, 3);
   std::string error;
@@ -31,6 +35,7 @@ TEST(BenchLog, KeepsAFifoAndReplacesARegularFileWhole) {
   ASSERT_TRUE(toFifo.Open(fifo, error)) << error;
   ASSERT_TRUE(log.Save(toFifo, 4, error)) << error;
   const std::string read = reader.get();
+  EXPECT_TRUE(complete) << "the FIFO was not closed";
   EXPECT_NE(read.find("\nwait 1 2 3\nend 4 "), std::string::npos) << read;
   EXPECT_EQ(TypeOf(fifo), static_cast<mode_t>(S_IFIFO));
 
