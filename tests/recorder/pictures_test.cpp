@@ -136,15 +136,24 @@ TEST(RecorderGif, SizesLoopAndARunWithoutTime) {
   EXPECT_EQ(big.heightPx, 1200);
 }
 
-// The README's still, made by the command the README gives.
-TEST(RecorderPng, TheReadmesStillIsWhatTheRecorderDraws) {
-  Scratch scratch;
-  ASSERT_TRUE(Record("--png-at 2500 --aspect --png " + (scratch / "still.png")));
-  const Image committed = ReadPng(std::string(KORVEX_SOURCE_DIR) + "/docs/images/logo-drips.png");
-  EXPECT_EQ(committed.widthPx, 720);
-  EXPECT_EQ(committed.heightPx, 540);
-  EXPECT_TRUE(committed == ReadPng(scratch / "still.png"))
-      << "make it again: korvex-record --png-at 2500 --aspect --png docs/images/logo-drips.png";
+// The README's pictures, each made by the command the README gives.
+TEST(RecorderPng, TheReadmesPicturesAreWhatTheRecorderDraws) {
+  struct Picture {
+    const char* file;  // in docs/images
+    const char* options;
+    int widthPx, heightPx;
+  };
+  const Picture pictures[] = {{"logo-drips.png", "--png-at 2500 --aspect", 720, 540},
+                              {"adapters.png", "--png-at 2500 --aspect --side-by-side", 2768, 540}};
+  for (const Picture& picture : pictures) {
+    Scratch scratch;
+    ASSERT_TRUE(Record(std::string(picture.options) + " --png " + (scratch / "made.png")));
+    const Image committed = ReadPng(std::string(KORVEX_SOURCE_DIR) + "/docs/images/" + picture.file);
+    EXPECT_EQ(committed.widthPx, picture.widthPx) << picture.file;
+    EXPECT_EQ(committed.heightPx, picture.heightPx) << picture.file;
+    EXPECT_TRUE(committed == ReadPng(scratch / "made.png"))
+        << "make it again: korvex-record " << picture.options << " --png docs/images/" << picture.file;
+  }
 }
 
 // The same moment on the four kinds of card: the VGA's picture first, as a
@@ -167,21 +176,6 @@ TEST(RecorderPng, SideBySideIsTheVgaThenTheOtherCards) {
   // Above and below the EGA's 350 lines and the CGA's 200: black.
   EXPECT_EQ(row.At(736 + 100, 24), Rgb8{});
   EXPECT_EQ(row.At(736 + 656 + 100, 99), Rgb8{});
-  const Image aspect = [&] {
-    EXPECT_TRUE(Record("--png-at 2500 --side-by-side --aspect --png " + (scratch / "aspect.png")));
-    return ReadPng(scratch / "aspect.png");
-  }();
-  EXPECT_EQ(aspect.widthPx, 2768);
-  EXPECT_EQ(aspect.heightPx, 540);
-}
-
-// The README's four cards, made by the command the README gives.
-TEST(RecorderPng, TheReadmesFourCardsAreWhatTheRecorderDraws) {
-  Scratch scratch;
-  ASSERT_TRUE(Record("--png-at 2500 --aspect --side-by-side --png " + (scratch / "cards.png")));
-  const Image committed = ReadPng(std::string(KORVEX_SOURCE_DIR) + "/docs/images/adapters.png");
-  EXPECT_TRUE(committed == ReadPng(scratch / "cards.png"))
-      << "make it again: korvex-record --png-at 2500 --aspect --side-by-side --png docs/images/adapters.png";
 }
 
 }  // namespace
