@@ -52,9 +52,43 @@ ScreenState CaptureState(const model::Machine& machine) {
   return state;
 }
 
+namespace {
+
+// What one scan line of a row of cells needs.
+struct LineContext {
+  const Card& card;
+  const ScreenState& state;
+  const AttributeLooks& looks;
+  bool blinkShown;
+  int cursorCell;  // -1: no cursor on this line
+  bool underlineLine;
+};
+
 // The character generator's 8 dots a line, the cursor ORed into them on its
 // scan lines; a ninth dot copies the eighth for the line-drawing characters
-// and is background for all others.
+// and is background for all others. The cell width is a constant here so
+// that the dots' loop unrolls.
+template <int kCellWidth>
+void DrawLine(const LineContext& context, int row, int line, Rgb8* out) {
+  for (int cell = row * model::kColumns; cell < (row + 1) * model::kColumns; ++cell, out += kCellWidth) {
+    const std::uint8_t character = context.state.cells[static_cast<std::size_t>(cell) * 2];
+    const CellLook& look = context.looks[context.state.cells[static_cast<std::size_t>(cell) * 2 + 1]];
+    const bool glyphShown = !look.blink || context.blinkShown;
+    // An underline runs on through the ninth dot, unbroken from cell to cell.
+    const bool underlined = glyphShown && look.underline && context.underlineLine;
+    unsigned dots = glyphShown ? context.card.font.Row(character, line) : 0;
+    if (underlined) dots = 0xFF;
+    if (cell == context.cursorCell) dots = 0xFF;
+    for (int dot = 0; dot < 8; ++dot) out[dot] = (dots & (0x80u >> dot)) != 0 ? look.foreground : look.background;
+    if constexpr (kCellWidth == 9) {
+      const bool lineGraphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
+      out[8] = (lineGraphic || underlined) && (dots & 1u) != 0 ? look.foreground : look.background;
+    }
+  }
+}
+
+}  // namespace
+
 void RasteriseLines(const Card& card, const ScreenState& state, std::int64_t frameNumber, int firstLine, int endLine,
                     Frame& frame) {
   if (frame.widthPx != card.FrameWidthPx() || frame.heightPx != card.FrameHeightPx()) {
@@ -66,26 +100,16 @@ void RasteriseLines(const Card& card, const ScreenState& state, std::int64_t fra
   const bool blinkShown = BlinkingForegroundShown(frameNumber);
   const CursorScanLines cursor = card.cursorLines(state.cursorStartLine, state.cursorEndLine, card.cellHeightPx);
   const int cursorCell = cursor.shown && CursorPhaseOn(frameNumber) ? state.cursorCell : -1;
-  const bool ninthDot = card.cellWidthPx == 9;
 
   for (int y = std::max(firstLine, 0); y < std::min(endLine, frame.heightPx); ++y) {
     const int row = y / card.cellHeightPx;
     const int line = y % card.cellHeightPx;
     const bool cursorLine = line >= cursor.first && line <= cursor.last;
-    const bool underlineLine = line == card.underlineLine;
-    Rgb8* out = &frame.At(0, y);
-    for (int cell = row * model::kColumns; cell < (row + 1) * model::kColumns; ++cell, out += card.cellWidthPx) {
-      const std::uint8_t character = state.cells[static_cast<std::size_t>(cell) * 2];
-      const CellLook& look = looks[state.cells[static_cast<std::size_t>(cell) * 2 + 1]];
-      const bool glyphShown = !look.blink || blinkShown;
-      const bool lineGraphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
-      // An underline runs on through the ninth dot, unbroken from cell to cell.
-      const bool underlined = glyphShown && look.underline && underlineLine;
-      unsigned dots = glyphShown ? card.font.Row(character, line) : 0;
-      if (underlined) dots = 0xFF;
-      if (cell == cursorCell && cursorLine) dots = 0xFF;
-      for (int dot = 0; dot < 8; ++dot) out[dot] = (dots & (0x80u >> dot)) != 0 ? look.foreground : look.background;
-      if (ninthDot) out[8] = (lineGraphic || underlined) && (dots & 1u) != 0 ? look.foreground : look.background;
+    const LineContext context{card, state, looks, blinkShown, cursorLine ? cursorCell : -1, line == card.underlineLine};
+    if (card.cellWidthPx == 9) {
+      DrawLine<9>(context, row, line, &frame.At(0, y));
+    } else {
+      DrawLine<8>(context, row, line, &frame.At(0, y));
     }
   }
 }
