@@ -18,8 +18,10 @@ class MachineObserver {
   virtual void OnVideoMode(std::uint8_t /*mode*/) {}
   virtual void OnDacWritten(std::uint8_t /*index*/, Rgb6 /*value*/) {}
   virtual void OnKeyTest(bool /*waiting*/) {}
-  // The program has finished a piece of output that the PC would show now:
-  // a character, a cursor move, or everything before a wait or a key test.
+  // What the PC displays is to be shown now: before every wait, key test and
+  // the program's end, and after a mode set, a change of the cursor's look,
+  // a move of the shown cursor or a character written through the video
+  // service. The machine alone decides these (Machine::Show).
   virtual void OnShow() {}
   virtual void OnProgramEnd(std::uint8_t /*exitCode*/, std::size_t /*keysWaiting*/) {}
 };
