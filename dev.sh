@@ -51,6 +51,7 @@ test_packages=(
   "nasm:/usr/bin/nasm"
   "dpkg-dev:/usr/bin/dpkg-shlibdeps"
   "file:/usr/bin/file"
+  "lintian:/usr/bin/lintian"
   "man-db:/usr/bin/man"
   "groff-base:/usr/bin/nroff"
   "xvfb:/usr/bin/Xvfb"

@@ -35,8 +35,14 @@ function(korvex_install_optional)
 endfunction()
 cmake_language(DEFER CALL korvex_install_optional)
 
+# The one place the package's maintainer is named: the Maintainer field, the
+# changelog and the copyright file's contact.
 set(KORVEX_PACKAGE_MAINTAINER "korvex-intro maintainers <maintainers@users.noreply.c-seed-2bc593d0.example>"
-    CACHE STRING "Maintainer field of the Debian package")
+    CACHE STRING "Maintainer of the Debian package: Name <address>")
+# The Debian revision of this release's package: 0.2.0-1 is the first
+# package of 0.2.0.
+set(KORVEX_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the package")
+set(KORVEX_DEBIAN_VERSION ${PROJECT_VERSION}-${KORVEX_DEBIAN_REVISION})
 
 # Values reach CPackConfig.cmake as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -44,23 +50,45 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvex-intro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${KORVEX_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS text-mode intro of korvex syndicatrium, in a terminal")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS text-mode intro of korvex syndicatrium, on a modelled PC")
 set(CPACK_PACKAGE_DESCRIPTION [[A short DOS text-mode intro for the group "korvex syndicatrium",
 re-created in C++. On an 80x25 colour text screen it flashes white, fades
 to black, fades in a line-art logo, lets small red and grey drips fall
 beneath the letters until a key is pressed, then flashes and fades over
-to a credits screen. korvex-intro shows it in a terminal at the PC's
-pace; korvex-record runs it on a virtual clock and writes the final
-screen, a trace of every event or an asciicast recording.]])
+to a credits screen.
+.
+The package holds:
+ - korvex-intro, the intro in a terminal at the PC's pace;
+ - korvex-window, the intro in a window, drawn pixel for pixel as the VGA
+   drew it;
+ - korvex-record, the intro on a virtual clock, writing the final screen, a
+   trace of every event, an asciicast recording, a PNG picture or an
+   animated GIF;
+ - KORVEX.COM, the intro as a DOS program for a real PC (386 or later,
+   VGA) or an emulator such as DOSBox, in /usr/share/korvex-intro.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KORVEX_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KORVEX_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # Depends comes from the libraries the programs link, through dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debian's layout of the staged files (cmake/debian/layout.cmake): the
+# programs of a package in section games go to /usr/games.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian/layout.cmake)
+set(CPACK_KORVEX_GAMES korvex-intro korvex-window korvex-record)
+set(CPACK_KORVEX_OBJCOPY ${CMAKE_OBJCOPY})
+# The changelog's date is the build's (SOURCE_DATE_EPOCH when set), in the
+# form Debian's changelogs take.
+string(TIMESTAMP KORVEX_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+set(CPACK_KORVEX_COPYRIGHT ${CMAKE_BINARY_DIR}/debian/copyright)
+set(CPACK_KORVEX_CHANGELOG ${CMAKE_BINARY_DIR}/debian/changelog)
+set(CPACK_KORVEX_LINTIAN_OVERRIDES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides)
 
 # `make package_source` packs the checkout without its builds.
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a build with cpack, unpacks it into a scratch
-# root with dpkg -x and runs korvex-record --version from there. Everything it
+# Makes the Debian package of a build with cpack, has lintian check it (no
+# error, no warning, no note left but the overrides the package gives
+# reasons for), unpacks it into a scratch root with dpkg -x and runs
+# korvex-record --version from there. Everything it
 # makes is in a fresh folder under WORK_DIR, removed at the end, so runs of
 # it never share a package folder.
 # usage: deb_test.sh CPACK BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 cpack=$1 build=$2 source=$3 work=$4 version=$5
 
-for tool in dpkg-deb dpkg-shlibdeps file; do
+for tool in dpkg-deb dpkg-shlibdeps file lintian; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed"
     exit 77
@@ -44,32 +46,58 @@ for library in libc6 libstdc++6; do
   grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 
+# Every tag lintian has, down to the pedantic and experimental ones, fails
+# the test; what is left is overridden in the package, each with its reason
+# (cmake/debian/lintian-overrides).
+if ! lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
+    --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+    grep -q '^[EWIPX]: ' "$scratch/lintian.log"; then
+  cat "$scratch/lintian.log"
+  fail "lintian found faults in the package"
+fi
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 
-expected=(usr/bin/korvex-intro usr/bin/korvex-record
-          usr/share/doc/korvex-intro/README.md usr/share/doc/korvex-intro/LICENSE)
+# Debian's layout: the programs of section games in /usr/games, the manual
+# pages compressed, the licence in the copyright file.
+doc=usr/share/doc/korvex-intro
+expected=(usr/games/korvex-intro usr/games/korvex-record
+          "$doc/README.md" "$doc/copyright" "$doc/changelog.Debian.gz")
 for page in "$source"/docs/man/*.[0-9]; do
   [ -e "$page" ] || continue
   name=$(basename "$page")
-  expected+=("usr/share/man/man${name##*.}/$name")
+  expected+=("usr/share/man/man${name##*.}/$name.gz")
 done
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 for program in korvex-intro korvex-record; do
-  [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+  [ -x "$root/usr/games/$program" ] || fail "/usr/games/$program is not executable"
 done
-# Only the project's programs go to /usr/bin: no test or build tool.
-for program in "$root"/usr/bin/*; do
-  [[ $(basename "$program") == korvex-* ]] || fail "the package installs /usr/bin/$(basename "$program")"
+[ ! -e "$root/usr/bin" ] || fail "the package has /usr/bin: $(ls "$root/usr/bin")"
+# Only the project's programs are installed: no test or build tool.
+for program in "$root"/usr/games/*; do
+  [[ $(basename "$program") == korvex-* ]] || fail "the package installs /usr/games/$(basename "$program")"
 done
-[ ! -e "$root/usr/bin/korvex-screen-art" ] || fail "the package installs the build's screen encoder"
+[ ! -e "$root/usr/games/korvex-screen-art" ] || fail "the package installs the build's screen encoder"
+# The copyright file is in Debian's machine-readable format; the changelog's
+# first line names this version.
+head -n 1 "$root/$doc/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright: $(head -n 1 "$root/$doc/copyright")"
+zcat "$root/$doc/changelog.Debian.gz" | head -n 1 | grep -q "^korvex-intro ($version) " ||
+  fail "changelog: $(zcat "$root/$doc/changelog.Debian.gz" | head -n 1)"
+# The Description names every program and the DOS one.
+description=$(field Description)
+for name in korvex-intro korvex-window korvex-record KORVEX.COM; do
+  grep -qF "$name" <<<"$description" || fail "the Description does not name $name"
+done
 
 set +e
-output=$("$root/usr/bin/korvex-record" --version 2>&1 </dev/null)
+output=$("$root/usr/games/korvex-record" --version 2>&1 </dev/null)
 status=$?
 set -e
 [ "$status" -eq 0 ] || fail "korvex-record --version exited $status: $output"
-[[ "$output" == *"korvex-record"*"$version"* ]] || fail "korvex-record --version printed: $output"
+[[ "$output" == *"korvex-record"*"${version%-*}"* ]] || fail "korvex-record --version printed: $output"
 echo "ok: $(basename "$deb"), Depends: $depends"

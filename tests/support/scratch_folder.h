@@ -48,7 +48,10 @@ class Scratch {
     std::string pattern = folder + "/recorder_XXXXXX";
     dir_ = ::mkdtemp(pattern.data());
   }
-  ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  ~Scratch() {
+    // A folder left behind is no failure of the test that made it.
+    [[maybe_unused]] const int ignored = std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
