@@ -42,6 +42,11 @@ bool BlinkingForegroundShown(std::int64_t frameNumber) { return Mod(frameNumber,
 
 bool CursorPhaseOn(std::int64_t frameNumber) { return Mod(frameNumber, kCursorPeriodFrames) < kCursorPeriodFrames / 2; }
 
+bool SamePicture(const ScreenState& a, std::int64_t frameA, const ScreenState& b, std::int64_t frameB) {
+  return a == b && BlinkingForegroundShown(frameA) == BlinkingForegroundShown(frameB) &&
+         CursorPhaseOn(frameA) == CursorPhaseOn(frameB);
+}
+
 ScreenState CaptureState(const model::Machine& machine) {
   ScreenState state;
   state.cells = machine.CellMemory();

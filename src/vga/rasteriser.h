@@ -50,6 +50,11 @@ struct ScreenState {
 
 ScreenState CaptureState(const model::Machine& machine);
 
+// Whether frame `frameA` of `a` and frame `frameB` of `b` are one picture
+// for certain: the same state, in the same phases of blinking and of the
+// cursor. Cheaper than drawing both, so a display redraws only when false.
+bool SamePicture(const ScreenState& a, std::int64_t frameA, const ScreenState& b, std::int64_t frameB);
+
 // One frame, row after row: 720x400 for the VGA.
 struct Frame {
   int widthPx = kFrameWidthPx;

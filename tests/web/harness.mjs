@@ -37,17 +37,23 @@ export function fail(message) {
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-// A static file server for the site, on an ephemeral port.
-function serve() {
+// A static file server for the site, on an ephemeral port. `routes` can
+// change how a file is served: { '/korvex-intro.js': { status: 404 } },
+// { type: 'text/plain' }, { delayMs: 1500, onServe: () => ... }.
+function serve(routes = {}) {
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname;
     const file = join(siteDir, path === '/' ? 'index.html' : path);
-    if (path.includes('..') || !existsSync(file)) {
+    const route = routes[path] || {};
+    if (path.includes('..') || !existsSync(file) || route.status === 404) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
+    setTimeout(() => {
+      if (route.onServe) route.onServe();
+      response.writeHead(200, { 'Content-Type': route.type || kTypes[extname(file)] || 'application/octet-stream' });
+      response.end(request.method === 'HEAD' ? undefined : readFileSync(file));
+    }, route.delayMs || 0);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -55,9 +61,12 @@ function serve() {
 // Runs `body(page, session)` on the page in a fresh headless chromium, then
 // checks that the page logged no error and loaded nothing but the site's
 // three files. `throttling` keeps chromium's own throttling of hidden pages,
-// which puppeteer's default flags turn off.
-export async function withPage(body, { throttling = false } = {}) {
-  const server = await serve();
+// which puppeteer's default flags turn off. `routes` goes to the server;
+// `waitUntil` is when the body starts (puppeteer's goto option); with
+// `broken` the page is expected to fail, so its errors and the files it
+// did not load are the body's to judge.
+export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false } = {}) {
+  const server = await serve(routes);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = mkdtempSync(join(tmpdir(), 'korvex-chromium-'));
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -80,8 +89,9 @@ export async function withPage(body, { throttling = false } = {}) {
     page.on('pageerror', (error) => errors.push(String(error)));
     page.on('requestfailed', (request) => errors.push(`failed: ${request.url()}`));
     page.on('request', (request) => loaded.push(request.url()));
-    await page.goto(`${origin}/`, { waitUntil: 'load' });
-    await body(page, { origin, browser });
+    await page.goto(`${origin}/`, { waitUntil });
+    await body(page, { origin, browser, errors });
+    if (broken) return;
     const strangers = loaded.filter((url) => !url.startsWith('data:') &&
                                              !kSiteFiles.map((file) => origin + file).includes(url));
     if (strangers.length > 0) fail(`the page loaded more than its own files: ${strangers.join(' ')}`);

@@ -85,10 +85,7 @@ int main(int argc, char** argv) {
     if (frameNumber != shownFrame) {
       // A new frame redraws only when something on it can differ.
       const vga::ScreenState state = screen.State();
-      const bool same = drawnOnce && state == shown &&
-                        vga::BlinkingForegroundShown(frameNumber) == vga::BlinkingForegroundShown(shownFrame) &&
-                        vga::CursorPhaseOn(frameNumber) == vga::CursorPhaseOn(shownFrame);
-      if (!same) {
+      if (!drawnOnce || !vga::SamePicture(state, frameNumber, shown, shownFrame)) {
         vga::Rasterise(state, frameNumber, frame);
         display->Show(frame);
         shown = state;
