@@ -184,7 +184,9 @@ bool OutputFile::Open(std::string& error) {
       fd_ = ::open(targetPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
       break;
     case Kind::kInPlace:
-      fd_ = ::open(targetPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+      // Readable where the file lets it be, for formats that read back.
+      fd_ = ::open(targetPath_.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0 && errno == EACCES) fd_ = ::open(targetPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
       break;
     case Kind::kTemporary: {
       // The hidden name has to fit the folder's limit whatever the file's
@@ -196,7 +198,8 @@ bool OutputFile::Open(std::string& error) {
       for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = prefix + RandomSuffix();
         // 0666: the process's umask decides, as for any file it creates.
-        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Readable too, for formats that read back what they wrote.
+        fd_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
           temporaryPath_ = candidate;
           slot_ = RegisterTemporary(candidate);
@@ -240,6 +243,20 @@ bool OutputFile::Flush() {
   }
   buffer_.clear();
   return firstErrno_ == 0;
+}
+
+std::int64_t OutputFile::Seek(std::int64_t offset, int whence) {
+  if (!CanSeek() || !Flush()) return -1;
+  return ::lseek(fd_, static_cast<off_t>(offset), whence);
+}
+
+std::int64_t OutputFile::ReadAt(std::int64_t offset, char* data, std::size_t size) {
+  if (!CanSeek() || !Flush()) return -1;
+  for (;;) {
+    const ssize_t count = ::pread(fd_, data, size, static_cast<off_t>(offset));
+    if (count < 0 && errno == EINTR) continue;
+    return count;
+  }
 }
 
 bool OutputFile::Commit(std::string& error) {

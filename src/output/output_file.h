@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace output {
@@ -47,6 +48,17 @@ class OutputFile final : public ByteSink {
   // Buffered; the first failure is kept and reported by Commit.
   using ByteSink::Write;
   void Write(const char* data, std::size_t size) override;
+
+  // Going back over what was written, for formats that fill in sizes and
+  // indexes after their data (MP4, Matroska): a regular file's bytes can be,
+  // not a pipe's or a device's. Known once checked.
+  bool CanSeek() const { return kind_ == Kind::kTemporary || kind_ == Kind::kInPlace; }
+  // lseek's meaning (SEEK_SET, SEEK_CUR, SEEK_END), after writing out the
+  // buffer: the new position, or -1.
+  std::int64_t Seek(std::int64_t offset, int whence);
+  // Up to `size` bytes from `offset` of what was written, without moving the
+  // write position: the count (0 at the end), or -1.
+  std::int64_t ReadAt(std::int64_t offset, char* data, std::size_t size);
 
   // Writes out what is buffered and puts the file in place.
   bool Commit(std::string& error);

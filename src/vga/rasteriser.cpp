@@ -38,6 +38,12 @@ std::int64_t FrameStartUs(std::int64_t frameNumber) {
   return seconds * kUsPerSecond + (leftDots * kUsPerSecond + kDotClockHz - 1) / kDotClockHz;
 }
 
+std::int64_t LineMomentUs(std::int64_t frameNumber, int line) {
+  const std::int64_t dots = frameNumber * kDotsPerFrame + line * kDotsPerLine;
+  const std::int64_t seconds = FloorDiv(dots, kDotClockHz);
+  return seconds * kUsPerSecond + (dots - seconds * kDotClockHz) * kUsPerSecond / kDotClockHz;
+}
+
 bool BlinkingForegroundShown(std::int64_t frameNumber) { return Mod(frameNumber, kBlinkPeriodFrames) < kBlinkPeriodFrames / 2; }
 
 bool CursorPhaseOn(std::int64_t frameNumber) { return Mod(frameNumber, kCursorPeriodFrames) < kCursorPeriodFrames / 2; }
@@ -55,6 +61,11 @@ ScreenState CaptureState(const model::Machine& machine) {
   state.cursorStartLine = machine.Shape().startLine;
   state.cursorEndLine = machine.Shape().endLine;
   return state;
+}
+
+bool DrawnAlike(const ScreenState& a, std::int64_t aFrame, const ScreenState& b, std::int64_t bFrame) {
+  return BlinkingForegroundShown(aFrame) == BlinkingForegroundShown(bFrame) &&
+         CursorPhaseOn(aFrame) == CursorPhaseOn(bFrame) && a == b;
 }
 
 namespace {

@@ -21,14 +21,21 @@ constexpr int kFrameWidthPx = model::kColumns * kCellWidthPx;   // 720
 constexpr int kFrameHeightPx = model::kRows * kCellHeightPx;    // 400
 
 // 28.322 MHz dot clock, 900 dots a line, 449 lines a frame: 70.086 Hz.
+// Lines 0-399 are drawn, the rest is the vertical blank.
 constexpr std::int64_t kDotClockHz = 28'322'000;
-constexpr std::int64_t kDotsPerFrame = 900 * 449;
+constexpr std::int64_t kDotsPerLine = 900;
+constexpr std::int64_t kDotsPerFrame = kDotsPerLine * 449;
 
 // The frame the VGA is showing `us` microseconds after program start
 // (frame 0 starts at 0).
 std::int64_t FrameNumberAtUs(std::int64_t us);
 // The first whole microsecond of frame `frameNumber`.
 std::int64_t FrameStartUs(std::int64_t frameNumber);
+
+// The last whole microsecond at or before the beam starts scan line `line`
+// of frame `frameNumber`: what the program changed up to then, that line
+// shows.
+std::int64_t LineMomentUs(std::int64_t frameNumber, int line);
 
 // Blink enabled, as after a mode set: characters with attribute bit 7 show
 // their foreground in frames 0-15 of every 32 and only background in 16-31.
@@ -66,6 +73,10 @@ struct Frame {
 };
 
 struct Card;
+
+// Whether two frames drawn from one state each look the same: the same
+// state in the same blink and cursor phases.
+bool DrawnAlike(const ScreenState& a, std::int64_t aFrame, const ScreenState& b, std::int64_t bFrame);
 
 // Draws scan lines [firstLine, endLine) of what the VGA shows of `state`
 // during frame `frameNumber`, leaving the other lines of `frame` as they

@@ -29,6 +29,23 @@ TEST(VirtualClockWatch, EachMomentOnceAsTheClockLeavesItAfterItsEvents) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST(VirtualClockWatch, WatchersKeepTheirOwnMomentsAndMeetInTheOrderAdded) {
+  model::VirtualClock clock;
+  std::vector<std::string> seen;
+  clock.Schedule(30, [&] { seen.push_back("event 30"); });
+  clock.Watch(10, [&](std::int64_t us) {
+    seen.push_back("a " + std::to_string(us));
+    return us + 20;  // 10, 30, 50
+  });
+  clock.Watch(30, [&](std::int64_t us) {
+    seen.push_back("b " + std::to_string(us));
+    return us + 15;  // 30, 45
+  });
+  clock.WaitUntilUs(51);
+  const std::vector<std::string> expected = {"a 10", "event 30", "a 30", "b 30", "b 45", "a 50"};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST(VirtualClockWatch, AWatcherThatDoesNotMoveOnStops) {
   model::VirtualClock clock;
   int calls = 0;

@@ -10,6 +10,7 @@
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/pictures.h"
 #include "frontends/recorder/record_run.h"
+#include "frontends/recorder/video_recording.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
                       {"--trace", &options.tracePath, {}},
                       {"--cast", &options.castPath, {}},
                       {"--png", &options.pngPath, {}},
-                      {"--gif", &options.gifPath, {}}};
+                      {"--gif", &options.gifPath, {}},
+                      {"--video", &options.videoPath, {}}};
   // Every output is checked before any is opened (opening a FIFO waits for
   // its reader), so a bad path costs no run and no wait.
   const Output* checked[std::size(outputs)] = {};
@@ -88,11 +90,13 @@ int main(int argc, char** argv) {
     }
     checked[checkedCount++] = &output;
   }
+  const Output& videoOutput = outputs[std::size(outputs) - 1];
+  if (!options.videoPath.empty() && !recorder::VideoRecording::Fits(options, videoOutput.file, error)) return Fail(error);
   output::RemoveTemporaryFilesOnSignals();
   for (Output& output : outputs) {
     if (!output.path->empty() && !output.file.Open(error)) return Fail(error);
   }
-  auto& [bin, trace, cast, png, gif] = outputs;
+  auto& [bin, trace, cast, png, gif, video] = outputs;
   if (options.sideBySide) return RecordSideBySide(options, png.file);
 
   recorder::RunOutputs sinks;
@@ -103,6 +107,12 @@ int main(int argc, char** argv) {
     pictures.emplace(options, vga::CardFor(options.adapter), png.file.IsOpen(), gif.file.IsOpen() ? &gif.file : nullptr);
     sinks.watchers.push_back(&*pictures);
   }
+  std::optional<recorder::VideoRecording> recording;
+  if (video.file.IsOpen()) {
+    recording.emplace(options, video.file);
+    if (!recording->Open(error)) return Fail(error);
+    sinks.watchers.push_back(&*recording);
+  }
   const recorder::RunEnd end = recorder::RecordRun(options, sinks);
   if (bin.file.IsOpen()) bin.file.Write(end.bin);
   if (png.file.IsOpen()) {
@@ -111,6 +121,7 @@ int main(int argc, char** argv) {
     png.file.Write(bytes);
   }
   if (gif.file.IsOpen() && !pictures->FinishGif(error)) return Fail("cannot make the GIF: " + error);
+  if (recording && !recording->Finish(error)) return Fail(error);
 
   for (Output& output : outputs) {
     if (output.file.IsOpen() && !output.file.Commit(error)) return Fail(error);

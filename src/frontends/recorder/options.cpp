@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "vga/image.h"
+#include "video/container.h"
 
 namespace recorder {
 
@@ -25,7 +26,7 @@ std::optional<std::uint8_t> ParseHexByte(const std::string& text) {
 std::string CheckTogether(const Options& options) {
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--bin", &options.binPath}, {"--trace", &options.tracePath}, {"--cast", &options.castPath},
-      {"--png", &options.pngPath}, {"--gif", &options.gifPath}};
+      {"--png", &options.pngPath}, {"--gif", &options.gifPath}, {"--video", &options.videoPath}};
   const char* toStandardOutput = nullptr;
   bool any = false;
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
@@ -46,15 +47,17 @@ std::string CheckTogether(const Options& options) {
       }
     }
   }
-  if (!any) return "nothing to write: give --bin, --trace, --cast, --png or --gif FILE ('-' for standard output)";
+  if (!any) return "nothing to write: give --bin, --trace, --cast, --png, --gif or --video FILE ('-' for standard output)";
   const std::pair<bool, const char*> needs[] = {
       {options.castTimestamp && options.castPath.empty(), "--cast-timestamp needs --cast FILE"},
       {options.pngAtUs && options.pngPath.empty(), "--png-at needs --png FILE"},
       {options.loop && options.gifPath.empty(), "--loop needs --gif FILE"},
-      {(options.scale != 1 || options.aspect) && options.pngPath.empty() && options.gifPath.empty(),
-       "--scale and --aspect need --png or --gif FILE"},
+      {(options.scale || options.aspect) && options.pngPath.empty() && options.gifPath.empty() &&
+           options.videoPath.empty(),
+       "--scale and --aspect need --png, --gif or --video FILE"},
+      {options.fps && options.videoPath.empty(), "--fps needs --video FILE"},
       {options.sideBySide && (options.pngPath.empty() || !options.binPath.empty() || !options.tracePath.empty() ||
-                              !options.castPath.empty() || !options.gifPath.empty()),
+                              !options.castPath.empty() || !options.gifPath.empty() || !options.videoPath.empty()),
        "--side-by-side makes a --png FILE alone"},
       {options.sideBySide && options.adapter != model::Adapter::kVga, "--side-by-side runs every card: no --adapter"},
   };
@@ -96,6 +99,11 @@ cli::CommandLine DeclareCommandLine(Options& options) {
   path("png", options.pngPath);
   time("png-at", [&options](std::int64_t us) { options.pngAtUs = us; });
   path("gif", options.gifPath);
+  line.Value("video", "a file name ending in .mkv, .mp4 or .webm, or '-'", [&options](const std::string& value) {
+    options.videoPath = value;
+    return value == "-" || video::ContainerOf(value).has_value();
+  });
+  line.Number("fps", 1, kMaxFps, [&options](std::int64_t n) { options.fps = static_cast<int>(n); });
   line.Number("scale", 1, vga::kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); })
       .Flag("aspect", [&options] { options.aspect = true; })
       .Flag("loop", [&options] { options.loop = true; })

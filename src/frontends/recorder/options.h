@@ -22,18 +22,23 @@ struct Options {
   std::string castPath;
   std::string pngPath;
   std::string gifPath;
+  std::string videoPath;  // its extension picks the container; "-" is Matroska
   std::string screenName;  // flash, logo or credits: show that screen alone
   bool castTimestamp = false;
   std::optional<std::int64_t> pngAtUs;  // the picture at that time instead of the exit
-  int scale = 1;                        // pixels per VGA pixel, both ways
+  std::optional<int> scale;             // pixels per VGA pixel, both ways (default 1; a video's own)
   bool aspect = false;                  // 720x540: the rows stretched to a 4:3 monitor
   bool loop = false;                    // the GIF plays forever
   bool sideBySide = false;              // the PNG of a run on each kind of card
+  std::optional<int> fps;               // the video samples the VGA's frames at this rate
 };
 
 // The options, each writing into `options` as it is parsed, and what they
 // need of each other checked at the end.
 cli::CommandLine DeclareCommandLine(Options& options);
+
+// The largest --fps.
+constexpr int kMaxFps = 240;
 
 // The largest virtual time an option takes, in milliseconds: eleven days.
 constexpr std::int64_t kMaxTimeMs = 1000000000;

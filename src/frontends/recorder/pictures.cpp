@@ -4,18 +4,8 @@
 
 namespace recorder {
 
-namespace {
-
-// Two moments the VGA draws alike: the same state in the same blink phases.
-bool DrawnAlike(const vga::ScreenState& a, std::int64_t aFrame, const vga::ScreenState& b, std::int64_t bFrame) {
-  return vga::BlinkingForegroundShown(aFrame) == vga::BlinkingForegroundShown(bFrame) &&
-         vga::CursorPhaseOn(aFrame) == vga::CursorPhaseOn(bFrame) && a == b;
-}
-
-}  // namespace
-
 Pictures::Pictures(const Options& options, const vga::Card& card, bool png, output::ByteSink* gif)
-    : card_(card), scale_{options.scale, options.aspect} {
+    : card_(card), scale_{options.scale.value_or(1), options.aspect} {
   if (png) pngAtUs_ = options.pngAtUs.value_or(model::VirtualClock::kNoMoment);
   if (gif != nullptr) {
     const int widthPx = card_.FrameWidthPx() * scale_.factor;
@@ -33,7 +23,7 @@ std::int64_t Pictures::NextMoment() const {
   return next;
 }
 
-void Pictures::Started(const model::Machine& machine, model::VirtualClock& clock) {
+void Pictures::Started(model::Machine& machine, model::VirtualClock& clock) {
   machine_ = &machine;
   clock.Watch(NextMoment(), [this](std::int64_t passedUs) { return Passed(passedUs); });
 }
@@ -50,7 +40,7 @@ std::int64_t Pictures::Passed(std::int64_t us) {
 
 void Pictures::AddGifFrame(const vga::ScreenState& state, std::int64_t us) {
   const std::int64_t frameNumber = vga::FrameNumberAtUs(us);
-  if (pending_ && DrawnAlike(pending_->state, pending_->frameNumber, state, frameNumber)) {
+  if (pending_ && vga::DrawnAlike(pending_->state, pending_->frameNumber, state, frameNumber)) {
     pendingCs_ += kGifFrameCs;
     return;
   }

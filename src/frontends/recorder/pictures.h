@@ -29,7 +29,7 @@ class Pictures final : public RunWatcher {
   Pictures(const Options& options, const vga::Card& card, bool png, output::ByteSink* gif);
   ~Pictures() override;
 
-  void Started(const model::Machine& machine, model::VirtualClock& clock) override;
+  void Started(model::Machine& machine, model::VirtualClock& clock) override;
   void Ended(const model::Machine& machine, std::int64_t endUs) override;
 
   // After the run: the PNG's bytes, and the GIF's last frames written; false

@@ -17,8 +17,8 @@ namespace recorder {
 class RunWatcher {
  public:
   virtual ~RunWatcher() = default;
-  // Before the program starts.
-  virtual void Started(const model::Machine& machine, model::VirtualClock& clock) = 0;
+  // Before the program starts (an observer may be added to the machine).
+  virtual void Started(model::Machine& machine, model::VirtualClock& clock) = 0;
   // After it ended, at virtual time `endUs`.
   virtual void Ended(const model::Machine& machine, std::int64_t endUs) = 0;
 };

@@ -14,24 +14,27 @@ void VirtualClock::Schedule(std::int64_t atUs, std::function<void()> action) {
 }
 
 void VirtualClock::Watch(std::int64_t firstUs, std::function<std::int64_t(std::int64_t passedUs)> watcher) {
-  watcher_ = std::move(watcher);
-  watchedUs_ = firstUs;
+  watchers_.push_back(Watcher{firstUs, std::move(watcher)});
 }
 
 void VirtualClock::WaitUntilUs(std::int64_t us) {
   for (;;) {
+    Watcher* first = nullptr;  // the earliest moment watched
+    for (Watcher& watcher : watchers_) {
+      if (first == nullptr || watcher.watchedUs < first->watchedUs) first = &watcher;
+    }
     const bool eventDue = !pending_.empty() && pending_.front().atUs <= us;
-    const bool watchDue = watchedUs_ < us;  // the clock leaves that moment
-    if (eventDue && (!watchDue || pending_.front().atUs <= watchedUs_)) {
+    const bool watchDue = first != nullptr && first->watchedUs < us;  // the clock leaves that moment
+    if (eventDue && (!watchDue || pending_.front().atUs <= first->watchedUs)) {
       Event event = std::move(pending_.front());
       pending_.erase(pending_.begin());
       nowUs_ = std::max(nowUs_, event.atUs);
       event.action();
     } else if (watchDue) {
-      nowUs_ = std::max(nowUs_, watchedUs_);
-      const std::int64_t passedUs = watchedUs_;
-      watchedUs_ = watcher_(passedUs);
-      if (watchedUs_ <= passedUs) watchedUs_ = kNoMoment;  // a watcher that stands still would hang the run
+      const std::int64_t passedUs = first->watchedUs;
+      nowUs_ = std::max(nowUs_, passedUs);
+      first->watchedUs = first->next(passedUs);
+      if (first->watchedUs <= passedUs) first->watchedUs = kNoMoment;  // one that stands still would hang the run
     } else {
       break;
     }

@@ -22,7 +22,9 @@ class VirtualClock final : public Clock {
 
   // `watcher` runs as the clock moves on from `firstUs`, after the events
   // and everything the program did at that moment, and returns the next
-  // moment to watch (kNoMoment: none). For pictures of given moments.
+  // moment to watch (kNoMoment: none). For pictures of given moments; each
+  // watcher keeps its own moments, and watchers of one moment run in the
+  // order they were added.
   static constexpr std::int64_t kNoMoment = INT64_MAX;
   void Watch(std::int64_t firstUs, std::function<std::int64_t(std::int64_t passedUs)> watcher);
 
@@ -35,8 +37,11 @@ class VirtualClock final : public Clock {
   std::int64_t nowUs_ = 0;
   std::uint64_t nextOrder_ = 0;
   std::vector<Event> pending_;  // kept sorted by (atUs, order)
-  std::function<std::int64_t(std::int64_t)> watcher_;
-  std::int64_t watchedUs_ = kNoMoment;
+  struct Watcher {
+    std::int64_t watchedUs;
+    std::function<std::int64_t(std::int64_t)> next;
+  };
+  std::vector<Watcher> watchers_;
 };
 
 }  // namespace model
