@@ -31,6 +31,9 @@ build_packages=(
   "libx11-dev:/usr/include/X11/Xlib.h"
   "pkgconf:/usr/bin/pkg-config"
   "libncurses-dev:/usr/include/term.h"
+  "libavformat-dev:/usr/include/x86_64-linux-gnu/libavformat/avformat.h"
+  "libavcodec-dev:/usr/include/x86_64-linux-gnu/libavcodec/avcodec.h"
+  "libavutil-dev:/usr/include/x86_64-linux-gnu/libavutil/avutil.h"
 )
 # What building the web page needs on top:
 web_packages=(
@@ -63,6 +66,7 @@ test_packages=(
   "kitty:/usr/bin/kitty"
   "mlterm:/usr/bin/mlterm"
   "xfonts-base:/usr/share/fonts/X11/misc/6x13.pcf.gz"
+  "ffmpeg:/usr/bin/ffprobe"
 )
 
 install_missing() {  # PACKAGE_ENTRY...

@@ -19,6 +19,12 @@ namespace video {
 namespace {
 
 constexpr int kIoBufferBytes = 64 * 1024;
+constexpr int kThreads = 8;
+
+// Of the conversions measured on the intro's pictures (through H.264 at
+// qp 0 and ffmpeg's decoder), full-range BT.601 came back nearest the RGB
+// (the README has the figures).
+constexpr YuvCoding kCoding{0.299, 0.114, true};
 
 struct CodecChoice {
   const char* encoder;
@@ -33,7 +39,7 @@ CodecChoice ChoiceFor(Container container) {
     case Container::kMatroska:
       return {"libx264rgb", AV_PIX_FMT_RGB24, {{"qp", "0"}, {"preset", "ultrafast"}}};
     case Container::kMp4:
-      return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "veryfast"}, {"crf", "18"}}};
+      return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "ultrafast"}, {"crf", "18"}}};
     case Container::kWebm:
       return {"libvpx-vp9",
               AV_PIX_FMT_YUV420P,
@@ -105,11 +111,12 @@ std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence) {
 struct VideoEncoder::Codec {
   VideoSettings settings;
   output::OutputFile& file;
-  YuvConverter yuv{YuvCoding{}};
+  YuvConverter yuv{kCoding};
   AVFormatContext* format = nullptr;
   AVCodecContext* encoder = nullptr;
   AVStream* stream = nullptr;
   AVFrame* frame = nullptr;   // the picture last given, in the encoder's form
+  vga::Image previous;        // and as it was given
   AVPacket* packet = nullptr;
   std::int64_t nextPts = 0;
   bool headerWritten = false;
@@ -217,11 +224,12 @@ bool VideoEncoder::Open(std::string& error) {
   c.encoder->time_base = frameLength;
   c.encoder->framerate = av_inv_q(frameLength);
   c.encoder->sample_aspect_ratio = AVRational{1, 1};
-  c.encoder->thread_count = 0;  // as many as the codec likes
+  // More threads hold more frames: eight keep the memory within bounds.
+  c.encoder->thread_count = kThreads;
   if (choice.pixelFormat == AV_PIX_FMT_YUV420P) {
     c.encoder->color_range = AVCOL_RANGE_JPEG;
-    c.encoder->colorspace = AVCOL_SPC_BT709;
-    c.encoder->color_primaries = AVCOL_PRI_BT709;
+    c.encoder->colorspace = AVCOL_SPC_SMPTE170M;  // the BT.601 matrix
+    c.encoder->color_primaries = AVCOL_PRI_BT709;  // sRGB's primaries
     c.encoder->color_trc = AVCOL_TRC_IEC61966_2_1;
     c.encoder->chroma_sample_location = AVCHROMA_LOC_CENTER;
   } else {
@@ -281,19 +289,33 @@ bool VideoEncoder::Open(std::string& error) {
 
 bool VideoEncoder::AddFrame(const vga::Image& picture, std::string& error) {
   Codec& c = *codec_;
-  // The encoder may still hold the frame before: then this one gets new storage.
+  // The encoder may still hold the frame before: then this one gets new
+  // storage, a copy of the old.
   const int result = av_frame_make_writable(c.frame);
   if (result < 0) {
     error = Describe("cannot make the video's frame", result);
     return false;
   }
-  if (c.frame->format == AV_PIX_FMT_RGB24) {
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.widthPx) * sizeof(vga::Rgb8);
-    for (int y = 0; y < picture.heightPx; ++y) {
-      std::memcpy(c.frame->data[0] + static_cast<std::ptrdiff_t>(y) * c.frame->linesize[0], &picture.At(0, y), rowBytes);
+  // The frame holds the picture before: only rows that changed (in pairs,
+  // for 4:2:0's shared colour) are converted again.
+  const bool first = c.previous.pixels.empty();
+  if (first) c.previous = picture;
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.widthPx) * sizeof(vga::Rgb8);
+  for (int y = 0; y < picture.heightPx; y += 2) {
+    bool changed = first;
+    for (int row = y; row < y + 2 && !changed; ++row) {
+      changed = std::memcmp(&picture.At(0, row), &c.previous.At(0, row), rowBytes) != 0;
     }
-  } else {
-    c.yuv.Convert(picture, 0, picture.heightPx, c.frame->data, c.frame->linesize);
+    if (!changed) continue;
+    if (c.frame->format == AV_PIX_FMT_RGB24) {
+      for (int row = y; row < y + 2; ++row) {
+        std::memcpy(c.frame->data[0] + static_cast<std::ptrdiff_t>(row) * c.frame->linesize[0], &picture.At(0, row),
+                    rowBytes);
+      }
+    } else {
+      c.yuv.Convert(picture, y, y + 2, c.frame->data, c.frame->linesize);
+    }
+    std::memcpy(&c.previous.At(0, y), &picture.At(0, y), rowBytes * 2);
   }
   return RepeatFrame(error);
 }

@@ -44,6 +44,9 @@ YuvConverter::YuvConverter(YuvCoding coding) {
 void YuvConverter::Convert(const vga::Image& picture, int firstRow, int endRow, std::uint8_t* const planes[3],
                            const int lineBytes[3]) const {
   const int width = picture.widthPx;
+  const auto luma = [this](const vga::Rgb8& p) {
+    return Clamp(luma_[0][p.red] + luma_[1][p.green] + luma_[2][p.blue]);
+  };
   for (int y = firstRow; y < endRow; y += 2) {
     const vga::Rgb8* top = &picture.At(0, y);
     const vga::Rgb8* bottom = &picture.At(0, y + 1);
@@ -51,11 +54,19 @@ void YuvConverter::Convert(const vga::Image& picture, int firstRow, int endRow, 
     std::uint8_t* lumaBottom = lumaTop + lineBytes[0];
     std::uint8_t* cb = planes[1] + static_cast<std::ptrdiff_t>(y / 2) * lineBytes[1];
     std::uint8_t* cr = planes[2] + static_cast<std::ptrdiff_t>(y / 2) * lineBytes[2];
-    const auto luma = [this](const vga::Rgb8& p) {
-      return Clamp(luma_[0][p.red] + luma_[1][p.green] + luma_[2][p.blue]);
-    };
     for (int x = 0; x < width; x += 2) {
       const vga::Rgb8 block[4] = {top[x], top[x + 1], bottom[x], bottom[x + 1]};
+      // Most blocks are one colour, and most are the block before again.
+      if (x > 0 && block[0] == top[x - 2] && block[1] == top[x - 1] && block[2] == bottom[x - 2] &&
+          block[3] == bottom[x - 1]) {
+        lumaTop[x] = lumaTop[x - 2];
+        lumaTop[x + 1] = lumaTop[x - 1];
+        lumaBottom[x] = lumaBottom[x - 2];
+        lumaBottom[x + 1] = lumaBottom[x - 1];
+        cb[x / 2] = cb[x / 2 - 1];
+        cr[x / 2] = cr[x / 2 - 1];
+        continue;
+      }
       lumaTop[x] = luma(block[0]);
       lumaTop[x + 1] = luma(block[1]);
       lumaBottom[x] = luma(block[2]);
