@@ -18,17 +18,18 @@ video::Container ContainerFor(const std::string& path) {
 
 VideoRecording::VideoRecording(const Options& options, output::OutputFile& file)
     : path_(options.videoPath),
+      card_(vga::CardFor(options.adapter)),
       container_(ContainerFor(options.videoPath)),
       scale_{options.scale.value_or(video::DefaultScale(container_)), options.aspect},
       fps_(options.fps.value_or(0)) {
-  vga::ScaleFrame(picture_, scale_, scaled_);  // for its size
+  vga::Rasterise(card_, vga::ScreenState{}, 0, picture_);  // the card's size
+  vga::ScaleFrame(picture_, scale_, scaled_);              // and the video's
   // Each frame lasts 900 x 449 dots of the 28.322 MHz clock, or 1/fps s.
   std::int64_t num = fps_ == 0 ? vga::kDotsPerFrame : 1;
   std::int64_t den = fps_ == 0 ? vga::kDotClockHz : fps_;
   const std::int64_t common = std::gcd(num, den);
   encoder_ = std::make_unique<video::VideoEncoder>(
       video::VideoSettings{container_, scaled_.widthPx, scaled_.heightPx, num / common, den / common}, file);
-  file_ = &file;
 }
 
 VideoRecording::~VideoRecording() = default;
@@ -60,7 +61,7 @@ std::int64_t VideoRecording::VgaFrameOf(std::int64_t videoFrame) const {
 
 std::int64_t VideoRecording::NextMoment() const {
   if (lastVideoFrame_ >= 0 && nextVideoFrame_ > lastVideoFrame_) return model::VirtualClock::kNoMoment;
-  return vga::LineMomentUs(frame_, line_);
+  return vga::LineMomentUs(frame_, line_ * vga::kFrameHeightPx / picture_.heightPx);
 }
 
 std::int64_t VideoRecording::LineStarts() {
@@ -76,7 +77,7 @@ std::int64_t VideoRecording::LineStarts() {
     if (stretchCount_ == stretches_.size()) stretches_.emplace_back();
     stretches_[stretchCount_++] = Stretch{line_, current_};
   }
-  if (++line_ == vga::kFrameHeightPx) {
+  if (++line_ == picture_.heightPx) {
     FrameDrawn();
     line_ = 0;
     frame_ = VgaFrameOf(nextVideoFrame_);
@@ -96,8 +97,8 @@ void VideoRecording::FrameDrawn() {
       continue;
     }
     for (std::size_t i = 0; i < stretchCount_; ++i) {
-      const int endLine = i + 1 < stretchCount_ ? stretches_[i + 1].firstLine : vga::kFrameHeightPx;
-      vga::RasteriseLines(stretches_[i].state, frame_, stretches_[i].firstLine, endLine, picture_);
+      const int endLine = i + 1 < stretchCount_ ? stretches_[i + 1].firstLine : picture_.heightPx;
+      vga::RasteriseLines(card_, stretches_[i].state, frame_, stretches_[i].firstLine, endLine, picture_);
     }
     vga::ScaleFrame(picture_, scale_, scaled_);
     encoder_->AddFrame(scaled_, error_);

@@ -1,7 +1,8 @@
 // The run as a video: every frame the VGA drew (or, with --fps, the frame
 // on the screen at each sampling moment), each scan line drawn from the
 // screen as it was when the beam started that line, written to the file as
-// the run goes.
+// the run goes. Another card's picture is drawn by the VGA's frames, its
+// lines spread over the VGA's 400.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/record_run.h"
 #include "pc/model/machine_observer.h"
+#include "vga/card.h"
 #include "vga/image.h"
 #include "vga/rasteriser.h"
 #include "video/container.h"
@@ -63,7 +65,7 @@ class VideoRecording final : public RunWatcher, private model::MachineObserver {
   std::int64_t VgaFrameOf(std::int64_t videoFrame) const;
 
   std::string path_;
-  output::OutputFile* file_ = nullptr;
+  const vga::Card& card_;
   video::Container container_;
   vga::ScaleOptions scale_;
   int fps_ = 0;  // 0: the VGA's own rate
@@ -76,7 +78,7 @@ class VideoRecording final : public RunWatcher, private model::MachineObserver {
   vga::ScreenState current_;  // as last taken
 
   std::int64_t frame_ = 0;  // the VGA frame being drawn
-  int line_ = 0;            // the line whose moment comes next
+  int line_ = 0;            // the card's line whose moment comes next
   std::vector<Stretch> stretches_;  // of frame_, the first from line 0
   std::size_t stretchCount_ = 0;    // used of stretches_ (kept, not freed)
   std::int64_t nextVideoFrame_ = 0;
@@ -87,7 +89,7 @@ class VideoRecording final : public RunWatcher, private model::MachineObserver {
   bool lastWholeFromOneState_ = false;
   vga::ScreenState lastState_;
   std::int64_t lastFrame_ = -1;
-  vga::Frame picture_;
+  vga::Frame picture_;  // the card's size
   vga::Image scaled_;
 };
 
