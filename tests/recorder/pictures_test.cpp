@@ -1,7 +1,6 @@
 // The recorder's PNG and GIF, read back with libpng's and giflib's own
 // decoders: the VGA's frame timing, the cursor's scan lines, the GIF's
 // frames every 20 ms of virtual time ending on the final screen.
-#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -10,28 +9,19 @@
 #include <vector>
 
 #include "vga/image.h"
+#include "support/png_reader.h"
 #include "support/scratch_folder.h"
 #include "support/gif_decoder.h"
 
 namespace {
 
+using test::ReadPng;
 using test::Scratch;
 using vga::Image;
 using vga::Rgb8;
 
 bool Record(const std::string& arguments) {
   return std::system((std::string(KORVEX_RECORD_PATH) + " " + arguments).c_str()) == 0;
-}
-
-Image ReadPng(const std::string& path) {
-  png_image decoded{};
-  decoded.version = PNG_IMAGE_VERSION;
-  Image image;
-  EXPECT_NE(png_image_begin_read_from_file(&decoded, path.c_str()), 0) << path;
-  decoded.format = PNG_FORMAT_RGB;
-  image = Image(static_cast<int>(decoded.width), static_cast<int>(decoded.height));
-  EXPECT_NE(png_image_finish_read(&decoded, nullptr, image.pixels.data(), 0, nullptr), 0) << path;
-  return image;
 }
 
 struct Gif {

@@ -3,7 +3,6 @@
 // frames pixel for pixel against the recorder's pictures of the same
 // moments, the 4:2:0 files near them, a change that falls inside a frame,
 // and memory that stays flat over a long run.
-#include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/record_run.h"
 #include "pc/model/virtual_clock.h"
+#include "support/png_reader.h"
 #include "support/scratch_folder.h"
 #include "vga/image.h"
 #include "vga/rasteriser.h"
@@ -33,6 +33,7 @@
 namespace {
 
 using test::Contents;
+using test::ReadPng;
 using test::Scratch;
 using vga::Image;
 using vga::Rgb8;
@@ -111,17 +112,6 @@ class Decoded {
   FILE* pipe_;
   int width_, height_;
 };
-
-Image ReadPng(const std::string& path) {
-  png_image decoded{};
-  decoded.version = PNG_IMAGE_VERSION;
-  Image image;
-  EXPECT_NE(png_image_begin_read_from_file(&decoded, path.c_str()), 0) << path;
-  decoded.format = PNG_FORMAT_RGB;
-  image = Image(static_cast<int>(decoded.width), static_cast<int>(decoded.height));
-  EXPECT_NE(png_image_finish_read(&decoded, nullptr, image.pixels.data(), 0, nullptr), 0) << path;
-  return image;
-}
 
 bool RowsEqual(const Image& a, const Image& b, int row) {
   return std::equal(&a.At(0, row), &a.At(0, row) + a.widthPx, &b.At(0, row));
