@@ -1,8 +1,13 @@
 // A video file written as its frames come, through libavformat and
 // libavcodec: Matroska with lossless RGB H.264, MP4 with H.264 4:2:0 and its
 // index in front, WebM with VP9 4:2:0. Every frame lasts the same time.
+//
+// The encoders live in a module of their own (korvex-video.so), loaded only
+// when a video is made: linked into the recorder, libavcodec's hundred-odd
+// libraries would cost every run 70 ms and 26 MB before it starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,25 +27,39 @@ struct VideoSettings {
   std::int64_t frameDen = 1;
 };
 
-class VideoEncoder {
+// Where the video's bytes go: in order, and for the containers that fill in
+// sizes and indexes afterwards, back over what was written.
+class VideoSink {
  public:
-  // `file` must be open (and seekable for an MP4) and outlive the encoder.
-  VideoEncoder(const VideoSettings& settings, output::OutputFile& file);
-  ~VideoEncoder();
-  VideoEncoder(const VideoEncoder&) = delete;
-  VideoEncoder& operator=(const VideoEncoder&) = delete;
-
-  // Writes the file's header; false with one line in `error`.
-  bool Open(std::string& error);
-  // The next frame: `picture` (the settings' size), or the one before again.
-  bool AddFrame(const vga::Image& picture, std::string& error);
-  bool RepeatFrame(std::string& error);
-  // The encoder's last frames and the file's index.
-  bool Finish(std::string& error);
-
- private:
-  struct Codec;
-  std::unique_ptr<Codec> codec_;
+  virtual ~VideoSink() = default;
+  virtual void Write(const char* data, std::size_t size) = 0;
+  virtual bool CanSeek() const = 0;
+  // lseek's meaning; -1 on failure.
+  virtual std::int64_t Seek(std::int64_t offset, int whence) = 0;
+  // Bytes already written, without moving the write position: the count (0
+  // at the end), or -1.
+  virtual std::int64_t ReadAt(std::int64_t offset, char* data, std::size_t size) = 0;
 };
 
+class VideoEncoder {
+ public:
+  virtual ~VideoEncoder() = default;
+  // Writes the file's header; false with one line in `error`.
+  virtual bool Open(std::string& error) = 0;
+  // The next frame: `picture` (the settings' size), or the one before again.
+  virtual bool AddFrame(const vga::Image& picture, std::string& error) = 0;
+  virtual bool RepeatFrame(std::string& error) = 0;
+  // The encoder's last frames and the file's index.
+  virtual bool Finish(std::string& error) = 0;
+};
+
+// An encoder writing into `file` (open, seekable for an MP4, outliving the
+// encoder); null with one line in `error` when the module cannot be loaded.
+std::unique_ptr<VideoEncoder> MakeVideoEncoder(const VideoSettings& settings, output::OutputFile& file,
+                                               std::string& error);
+
 }  // namespace video
+
+// The module's one entry point.
+extern "C" video::VideoEncoder* korvex_make_video_encoder(const video::VideoSettings* settings,
+                                                          video::VideoSink* sink);

@@ -18,6 +18,7 @@ video::Container ContainerFor(const std::string& path) {
 
 VideoRecording::VideoRecording(const Options& options, output::OutputFile& file)
     : path_(options.videoPath),
+      file_(file),
       card_(vga::CardFor(options.adapter)),
       container_(ContainerFor(options.videoPath)),
       scale_{options.scale.value_or(video::DefaultScale(container_)), options.aspect},
@@ -28,8 +29,7 @@ VideoRecording::VideoRecording(const Options& options, output::OutputFile& file)
   std::int64_t num = fps_ == 0 ? vga::kDotsPerFrame : 1;
   std::int64_t den = fps_ == 0 ? vga::kDotClockHz : fps_;
   const std::int64_t common = std::gcd(num, den);
-  encoder_ = std::make_unique<video::VideoEncoder>(
-      video::VideoSettings{container_, scaled_.widthPx, scaled_.heightPx, num / common, den / common}, file);
+  settings_ = video::VideoSettings{container_, scaled_.widthPx, scaled_.heightPx, num / common, den / common};
 }
 
 VideoRecording::~VideoRecording() = default;
@@ -42,7 +42,8 @@ bool VideoRecording::Fits(const Options& options, const output::OutputFile& file
 }
 
 bool VideoRecording::Open(std::string& error) {
-  if (encoder_->Open(error)) return true;
+  encoder_ = video::MakeVideoEncoder(settings_, file_, error);
+  if (encoder_ && encoder_->Open(error)) return true;
   error = "cannot write '" + path_ + "': " + error;
   return false;
 }

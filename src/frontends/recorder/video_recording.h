@@ -65,11 +65,13 @@ class VideoRecording final : public RunWatcher, private model::MachineObserver {
   std::int64_t VgaFrameOf(std::int64_t videoFrame) const;
 
   std::string path_;
+  output::OutputFile& file_;
   const vga::Card& card_;
   video::Container container_;
   vga::ScaleOptions scale_;
   int fps_ = 0;  // 0: the VGA's own rate
-  std::unique_ptr<video::VideoEncoder> encoder_;
+  video::VideoSettings settings_;
+  std::unique_ptr<video::VideoEncoder> encoder_;  // from Open
   std::string error_;  // the first failure while the run went on
 
   const model::Machine* machine_ = nullptr;

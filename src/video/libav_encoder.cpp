@@ -1,3 +1,5 @@
+// The encoders of the video module: libavformat and libavcodec behind
+// VideoEncoder.
 #include "video/video_encoder.h"
 
 #include <cstdio>
@@ -66,7 +68,7 @@ std::string Describe(const char* what, int code) {
 // A second view of the file for reading back what was written (the MP4
 // muxer moves its index to the front that way), at a position of its own.
 struct ReadBack {
-  output::OutputFile* file;
+  VideoSink* file;
   std::int64_t position = 0;
 };
 
@@ -90,12 +92,12 @@ std::int64_t SeekReadBack(void* opaque, std::int64_t offset, int whence) {
 }
 
 int WritePacket(void* opaque, std::uint8_t* data, int size) {
-  static_cast<output::OutputFile*>(opaque)->Write(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  static_cast<VideoSink*>(opaque)->Write(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
   return size;
 }
 
 std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence) {
-  auto* file = static_cast<output::OutputFile*>(opaque);
+  auto* file = static_cast<VideoSink*>(opaque);
   whence &= ~AVSEEK_FORCE;
   if (whence == AVSEEK_SIZE) {
     const std::int64_t here = file->Seek(0, SEEK_CUR);
@@ -106,11 +108,9 @@ std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence) {
   return file->Seek(offset, whence);
 }
 
-}  // namespace
-
-struct VideoEncoder::Codec {
+struct Codec {
   VideoSettings settings;
-  output::OutputFile& file;
+  VideoSink& file;
   YuvConverter yuv{kCoding};
   AVFormatContext* format = nullptr;
   AVCodecContext* encoder = nullptr;
@@ -121,7 +121,7 @@ struct VideoEncoder::Codec {
   std::int64_t nextPts = 0;
   bool headerWritten = false;
 
-  Codec(const VideoSettings& s, output::OutputFile& f) : settings(s), file(f) {}
+  Codec(const VideoSettings& s, VideoSink& f) : settings(s), file(f) {}
 
   ~Codec() {
     av_frame_free(&frame);
@@ -182,13 +182,20 @@ struct VideoEncoder::Codec {
   }
 };
 
-VideoEncoder::VideoEncoder(const VideoSettings& settings, output::OutputFile& file)
-    : codec_(std::make_unique<Codec>(settings, file)) {}
+class LibavEncoder final : public VideoEncoder {
+ public:
+  LibavEncoder(const VideoSettings& settings, VideoSink& sink) : codec_(settings, sink) {}
+  bool Open(std::string& error) override;
+  bool AddFrame(const vga::Image& picture, std::string& error) override;
+  bool RepeatFrame(std::string& error) override;
+  bool Finish(std::string& error) override;
 
-VideoEncoder::~VideoEncoder() = default;
+ private:
+  Codec codec_;
+};
 
-bool VideoEncoder::Open(std::string& error) {
-  Codec& c = *codec_;
+bool LibavEncoder::Open(std::string& error) {
+  Codec& c = codec_;
   av_log_set_level(AV_LOG_ERROR);
   const CodecChoice choice = ChoiceFor(c.settings.container);
   const AVCodec* codec = avcodec_find_encoder_by_name(choice.encoder);
@@ -287,8 +294,8 @@ bool VideoEncoder::Open(std::string& error) {
   return true;
 }
 
-bool VideoEncoder::AddFrame(const vga::Image& picture, std::string& error) {
-  Codec& c = *codec_;
+bool LibavEncoder::AddFrame(const vga::Image& picture, std::string& error) {
+  Codec& c = codec_;
   // The encoder may still hold the frame before: then this one gets new
   // storage, a copy of the old.
   const int result = av_frame_make_writable(c.frame);
@@ -320,14 +327,14 @@ bool VideoEncoder::AddFrame(const vga::Image& picture, std::string& error) {
   return RepeatFrame(error);
 }
 
-bool VideoEncoder::RepeatFrame(std::string& error) {
-  Codec& c = *codec_;
+bool LibavEncoder::RepeatFrame(std::string& error) {
+  Codec& c = codec_;
   c.frame->pts = c.nextPts++;
   return c.Encode(c.frame, error);
 }
 
-bool VideoEncoder::Finish(std::string& error) {
-  Codec& c = *codec_;
+bool LibavEncoder::Finish(std::string& error) {
+  Codec& c = codec_;
   if (!c.Encode(nullptr, error)) return false;
   const int result = av_write_trailer(c.format);
   if (result < 0) {
@@ -338,4 +345,11 @@ bool VideoEncoder::Finish(std::string& error) {
   return true;
 }
 
+}  // namespace
+
 }  // namespace video
+
+extern "C" video::VideoEncoder* korvex_make_video_encoder(const video::VideoSettings* settings,
+                                                          video::VideoSink* sink) {
+  return new video::LibavEncoder(*settings, *sink);
+}
