@@ -409,6 +409,9 @@ TEST(RecorderVideo, Mp4AndWebmHoldTheirCodecsAtTheCardsRateAndStayNearTheLossles
 long PeakKb(const std::string& arguments, double& seconds) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // Under AddressSanitizer freed memory waits in a quarantine of up to
+    // 256 MB, which would read as growth: a small one keeps the peak honest.
+    ::setenv("ASAN_OPTIONS", "quarantine_size_mb=4", 1);
     ::execl("/bin/sh", "sh", "-c", (std::string(KORVEX_RECORD_PATH) + " " + arguments).c_str(), nullptr);
     ::_exit(127);
   }
