@@ -122,7 +122,7 @@ CommandLine& CommandLine::Repeatable() {
 }
 
 CommandLine& CommandLine::Together(std::function<std::string()> check) {
-  together_ = std::move(check);
+  together_.push_back(std::move(check));
   return *this;
 }
 
@@ -200,8 +200,8 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
   }
   if (times[0] > 0) return {Outcome::kHelp, ""};
   if (times[1] > 0) return {Outcome::kVersion, ""};
-  if (together_) {
-    if (std::string why = together_(); !why.empty()) return bad(why);
+  for (const auto& check : together_) {
+    if (std::string why = check(); !why.empty()) return bad(why);
   }
   return {};
 }

@@ -43,7 +43,8 @@ class CommandLine {
   // second time is an error).
   CommandLine& Repeatable();
   // Checks the options together after a parse that found nothing wrong and
-  // asks to run: returns the reason they do not go together, or "".
+  // asks to run: returns the reason they do not go together, or "". Checks
+  // run in the order given; the first reason counts.
   CommandLine& Together(std::function<std::string()> check);
 
   // `arguments` are those after the program's name.
@@ -69,7 +70,7 @@ class CommandLine {
   };
   std::string program_;
   std::vector<Option> options_;
-  std::function<std::string()> together_;
+  std::vector<std::function<std::string()>> together_;
 };
 
 // Bounded values, nullopt for anything else (signs, spaces, exponents).

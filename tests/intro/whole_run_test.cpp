@@ -142,6 +142,47 @@ TEST(WholeRun, TheKeyEndsTheLoopAfterTheCurrentPass) {
   }
 }
 
+// --passes N is the run of a keystroke arriving at the N-th key test, byte
+// for byte: the same trace, cast and screen, the key left waiting at the end.
+TEST(WholeRun, PassesAreTheRunOfAKeyAtThatPasssKeyTest) {
+  const struct {
+    const char* what;
+    int passes;
+    std::vector<std::string> keys;  // with the passes
+    std::optional<std::string> breakAt;
+    std::vector<std::string> sameAsKeys;
+  } cases[] = {
+      {"one pass", 1, {}, std::nullopt, {"3521.850"}},
+      {"two passes", 2, {}, std::nullopt, {"5225.850"}},
+      {"three passes", 3, {}, std::nullopt, {"6929.850"}},
+      {"a real key still ends them earlier", 3, {"3000"}, std::nullopt, {"3000"}},
+      {"a real key after the pass's test changes nothing", 1, {"3600"}, std::nullopt, {"3521.850", "3600"}},
+      {"Ctrl-Break before the pass ends", 2, {}, "4000", {"5225.850"}},
+  };
+  for (const auto& c : cases) {
+    recorder::Options withPasses = KeysAt(c.keys);
+    withPasses.passes = c.passes;
+    recorder::Options withKeys = KeysAt(c.sameAsKeys);
+    if (c.breakAt) withPasses.breakAtUs = withKeys.breakAtUs = Us(*c.breakAt);
+    for (recorder::Options* options : {&withPasses, &withKeys}) options->castPath = "cast";
+    const recorder::RunResult passes = recorder::RecordRun((withPasses.tracePath = "trace", withPasses));
+    const recorder::RunResult keys = recorder::RecordRun((withKeys.tracePath = "trace", withKeys));
+    EXPECT_EQ(passes.exitCode, keys.exitCode) << c.what;
+    EXPECT_EQ(passes.bin, keys.bin) << c.what;
+    EXPECT_EQ(passes.cast, keys.cast) << c.what;
+    ASSERT_EQ(passes.trace, keys.trace) << c.what;
+    EXPECT_GT(passes.trace.size(), 1000u) << c.what;
+  }
+  const RecordedRun three = Record([] {
+    recorder::Options options;
+    options.passes = 3;
+    return options;
+  }());
+  ASSERT_EQ(three.All("key").size(), 3u);
+  EXPECT_EQ(three.Last("key").us, kFirstKeyTestUs + 2 * 1704000);
+  EXPECT_EQ(three.Last("keys").args[0], "1");
+}
+
 TEST(WholeRun, CtrlBreakDuringTheDripsEndsRightAfterTheLastCharacter) {
   recorder::Options options = KeysAt({"1500", "1600"});
   options.breakAtUs = Us("2000");

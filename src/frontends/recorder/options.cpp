@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "cli/play_options.h"
 #include "vga/image.h"
 #include "video/container.h"
 
@@ -89,6 +90,7 @@ cli::CommandLine DeclareCommandLine(Options& options) {
   };
   time("key-at", [&options](std::int64_t us) { options.keyAtUs.push_back(us); });
   line.Repeatable();
+  cli::DeclarePasses(line, options.passes);
   time("break-at", [&options](std::int64_t us) { options.breakAtUs = us; });
   hexByte("start-attr", options.startAttribute);
   hexByte("start-mode", options.startMode);

@@ -12,7 +12,8 @@
 namespace recorder {
 
 struct Options {
-  std::vector<std::int64_t> keyAtUs;   // empty: one key waiting from the start
+  std::vector<std::int64_t> keyAtUs;   // empty (and no passes): one key waiting from the start
+  int passes = 0;                      // the machine's own key at the end of pass N; 0: none
   std::optional<std::int64_t> breakAtUs;
   std::uint8_t startAttribute = 0x07;
   std::uint8_t startMode = 0x03;

@@ -57,7 +57,8 @@ RunEnd RecordRun(const Options& options, RunOutputs& outputs) {
     machine.AddObserver(&*cast);
   }
 
-  if (options.keyAtUs.empty()) keyboard.Press(model::kEnterKeystroke);
+  machine.EndAfterPasses(options.passes);
+  if (options.keyAtUs.empty() && options.passes == 0) keyboard.Press(model::kEnterKeystroke);
   for (std::int64_t atUs : options.keyAtUs) {
     if (atUs <= 0) {
       keyboard.Press(model::kEnterKeystroke);

@@ -150,17 +150,28 @@ bool Tty::WriteAll(const char* data, std::size_t size) const {
 std::size_t TtyKeyboard::Count() {
   int waiting = 0;
   if (::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
-  return static_cast<std::size_t>(waiting) + (breakWord_ ? 1 : 0);
+  return static_cast<std::size_t>(waiting) + (breakWord_ ? 1 : 0) + ownKeys_;
+}
+
+bool TtyKeyboard::Press(std::uint16_t) {
+  if (Count() >= model::BufferedKeyboard::kCapacity) return false;
+  ++ownKeys_;
+  return true;
 }
 
 void TtyKeyboard::CtrlBreak() {
   ::tcflush(fd_, TCIFLUSH);
+  ownKeys_ = 0;
   breakWord_ = true;
 }
 
 void TtyKeyboard::TakeOne() {
   if (breakWord_) {
     breakWord_ = false;
+    return;
+  }
+  if (ownKeys_ > 0) {
+    --ownKeys_;
     return;
   }
   // Without blocking: another reader of the terminal may have taken the key.

@@ -63,19 +63,21 @@ class Tty {
 // The keyboard the modelled PC tests: the terminal's input queue, looked
 // into with FIONREAD and never read except to empty it after Ctrl-Break.
 // Keys arrive there only as typed; the Ctrl-Break word, which the queue
-// cannot hold, waits here in front of it.
+// cannot hold, waits here in front of it, and the machine's own keystrokes
+// (a set number of passes) beside it: they never reach the terminal.
 class TtyKeyboard final : public model::Keyboard {
  public:
   explicit TtyKeyboard(int fd) : fd_(fd) {}
   bool Waiting() override { return Count() > 0; }
   void TakeOne() override;
   std::size_t Count() override;
-  bool Press(std::uint16_t) override { return false; }
+  bool Press(std::uint16_t) override;
   void CtrlBreak() override;
 
  private:
   int fd_;
   bool breakWord_ = false;
+  std::size_t ownKeys_ = 0;
 };
 
 }  // namespace terminal

@@ -9,6 +9,7 @@ namespace model {
 
 namespace {
 constexpr std::uint8_t kBlank = 0x20;
+constexpr std::uint8_t kStoppedExitCode = 0;
 constexpr std::uint8_t kClearAttribute = 0x07;
 
 bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
@@ -143,6 +144,7 @@ void Machine::ScrollUp(int lines, std::uint8_t attribute, pc::CursorPosition top
 
 bool Machine::KeystrokeWaiting() {
   Show();
+  if (passesLeft_ > 0 && --passesLeft_ == 0 && !breakTaken_) keyboard_.Press(kEnterKeystroke);
   const bool waiting = keyboard_.Waiting();
   for (MachineObserver* observer : observers_) observer->OnKeyTest(waiting);
   return waiting;
@@ -200,8 +202,10 @@ void Machine::RestoreVectors() {
 }
 
 void Machine::TakeRequests() {
+  if (running_ && stopRequested_.exchange(false)) Terminate(kStoppedExitCode);
   while (const std::optional<std::uint16_t> key = keystrokeRequests_.Take()) keyboard_.Press(*key);
   if (!breakRequested_.exchange(false)) return;
+  breakTaken_ = true;
   keyboard_.CtrlBreak();
   if (breakHandler_ != nullptr) breakHandler_();
 }

@@ -61,6 +61,21 @@ class Machine {
   void RequestCtrlBreak() { breakRequested_.store(true); }
   // false when the keystroke was lost (too many waiting to be taken in).
   bool RequestKeystroke(std::uint16_t key) { return keystrokeRequests_.Push(key); }
+  // Ends the program at its next service call with exit code 0, whatever it
+  // is doing: a frontend's stop (a key in loop play). Any thread or a signal
+  // handler may ask.
+  void RequestStop() { stopRequested_.store(true); }
+  // Whether a Ctrl-Break was asked for and not yet taken in: for a frontend
+  // that holds a machine whose program has ended.
+  bool CtrlBreakRequested() const { return breakRequested_.load(); }
+
+  // A set number of passes: the machine presses a keystroke of its own
+  // (kEnterKeystroke) just before the program's `passes`-th key test, so the
+  // drips end after that pass as if a key had come during it, and nothing
+  // outside the machine sees a key. 0 (the default): none. Once a Ctrl-Break
+  // has been taken in, the machine presses nothing: the break path's own key
+  // tests are no passes.
+  void EndAfterPasses(int passes) { passesLeft_ = passes; }
 
   // What frontends read.
   const std::array<std::uint8_t, kCellMemoryBytes>& CellMemory() const { return cells_; }
@@ -133,6 +148,9 @@ class Machine {
   std::atomic<bool> breakRequested_{false};
   static_assert(std::atomic<bool>::is_always_lock_free);
   KeystrokeRequests keystrokeRequests_;
+  std::atomic<bool> stopRequested_{false};
+  int passesLeft_ = 0;
+  bool breakTaken_ = false;
   std::atomic<bool> ended_{false};
   std::uint8_t exitCode_ = 0;
   bool running_ = false;
