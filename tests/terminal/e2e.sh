@@ -18,6 +18,11 @@
 #             rows 1-11 as the recorder's BIN
 #   resize    shrunk below 80x24 and grown back during the run: the end screen
 #             is whole
+#   passes    --passes 2 and no key: exit 0 after two passes, the screen as
+#             the recorder's, nothing left for the shell
+#   loop      --loop: a second run begins, a key ends it at once with 0, the
+#             shell's screen back as it was, the key not left for the shell
+#   loopbreak the same ended by Ctrl-\: exit 255
 #   rows24    an 80x24 pane, ended by a key: rows 1-24 as the recorder's BIN,
 #             exit 0, the key left for the shell
 #   small     an 80x23 pane: one line on stderr, exit 1, the pane untouched
@@ -109,8 +114,10 @@ write_run_script() {
 trap : QUIT
 ulimit -c 0
 stty -a > "$WORK/before"
+date +%s%N > "$WORK/t0"
 ${1:-} "$INTRO" ${2:-} < /dev/null > /dev/null 2> "$WORK/err"
 echo \$? > "$WORK/rc"
+date +%s%N > "$WORK/t1"
 stty -a > "$WORK/after"
 $( [ "$CASE" = hangup ] || [ "$CASE" = fatal ] && echo "echo after-the-intro" )
 stty -icanon min 0 time 3
@@ -323,6 +330,38 @@ SCRIPT
       [ "$(cat "$WORK/play.rc")" = 0 ] || fail "asciinema cat failed: $(cat "$WORK/play.err")"
       cmp -s "$WORK/played" "$WORK/cast.out" || fail "asciinema reads other bytes from the cast"
     fi
+    ;;
+  passes)
+    # Two passes and no key anywhere: the PC's own keystroke, so nothing is
+    # left for the shell; two passes end 5737.850 ms into the run.
+    "$RECORD" --passes 2 --bin "$WORK/two_passes.bin" || fail "korvex-record --passes failed"
+    write_run_script "" "--passes 2"
+    start_pane 80 25 "$WORK/run.sh"
+    expect_rc 0
+    expect_screen "$WORK/two_passes.bin"
+    ms=$((($(cat "$WORK/t1") - $(cat "$WORK/t0")) / 1000000))
+    [ "$ms" -ge 5700 ] && [ "$ms" -lt 7000 ] || fail "the run took $ms ms, two passes take 5738"
+    [ -s "$WORK/left" ] && fail "left for the shell: $(od -An -c "$WORK/left")"
+    [ -s "$WORK/err" ] && fail "stderr: $(cat "$WORK/err")"
+    ;;
+  loop | loopbreak)
+    # Loop play on the alternate screen: a second run begins (its first
+    # repaint), then a key ends it at once with 0, or Ctrl-\ with 255; the
+    # shell's screen comes back as it was and the key is not left for it.
+    start_shell
+    tm pipe-pane -t main "cat > '$WORK/written'"
+    tm send-keys -t main "echo marker; '$INTRO' --loop --passes 1 --pause 0.3; echo \$? > '$WORK/rc'" Enter
+    runs() { [ "$(grep -a -o $'\e\\[0m\e\\[H\e\\[2J' "$WORK/written" | wc -l)" -ge "$1" ]; }
+    wait_for 15 runs 2 || fail "no second run"
+    wait_for 5 drips_running || fail "no drips in the second run"
+    if [ "$CASE" = loop ]; then tm send-keys -t main x; else tm send-keys -t main 'C-\'; fi
+    wait_for 2 exists "$WORK/rc" || fail "it did not end at once"
+    want=$([ "$CASE" = loop ] && echo 0 || echo 255)
+    [ "$(cat "$WORK/rc")" = "$want" ] || fail "exit code $(cat "$WORK/rc"), expected $want"
+    wait_for 2 pane_has '^marker$' || fail "the shell's screen did not come back"
+    pane_has 'syndicatrium' && fail "the intro's screen stayed"
+    sleep 0.3
+    [ "$(tm capture-pane -p -t main | grep -c '^[#$] *$')" -ge 1 ] || fail "the prompt is not empty: the shell got the key"
     ;;
   rows24)
     # The default size of most terminal emulators: rows 1-24 of the PC's

@@ -2,11 +2,13 @@
 // whose top-left 80x25 cells are the PC's screen.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "output/output_file.h"
 #include "frontends/terminal/bench_log.h"
+#include "frontends/terminal/loop_play.h"
 #include "frontends/terminal/options.h"
 #include "pc/model/paced_clock.h"
 #include "frontends/terminal/terminal_environment.h"
@@ -15,12 +17,14 @@
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
 #include "intro/intro.h"
+#include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/real_clock.h"
 
 namespace {
 
 constexpr int kCannotRun = 1;
+constexpr int kCtrlBreakExit = 255;  // as the intro's own
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "korvex-intro: %s\n", message.c_str());
@@ -64,21 +68,51 @@ int main(int argc, char** argv) {
   }
   if (!tty.SaveSettings(error)) return Fail(error);
 
-  model::RealClock realClock;
   terminal::BenchLog log;
-  model::PacedClock clock(realClock, benchmarking ? &log : nullptr);
-
-  terminal::TtyKeyboard keyboard(tty.Fd());
-  model::Machine machine(clock, keyboard);
+  const cli::PlayOptions& play = options.play;
+  // Each run on a fresh PC, with a clock that starts with it.
+  struct Pc {
+    model::RealClock realClock;
+    model::PacedClock clock;
+    terminal::TtyKeyboard typed;        // the keys typed, looked into
+    model::BufferedKeyboard ownKeys;    // loop play: keys typed are no keystrokes
+    model::Machine machine;
+    Pc(int ttyFd, bool loop, terminal::BenchLog* log)
+        : clock(realClock, log), typed(ttyFd), machine(clock, loop ? static_cast<model::Keyboard&>(ownKeys) : typed) {}
+  };
+  const auto newPc = [&] {
+    auto pc = std::make_unique<Pc>(tty.Fd(), play.loop, benchmarking ? &log : nullptr);
+    pc->machine.EndAfterPasses(play.Passes());
+    return pc;
+  };
+  std::unique_ptr<Pc> pc = newPc();
+  std::int64_t runUs = 0;
   int exitCode = 0;
   {
-    terminal::TerminalSession session(tty, machine);
-    terminal::TerminalScreen screen(machine, session, choice.options, clock, benchmarking ? &log : nullptr);
-    machine.AddObserver(&screen);
+    terminal::TerminalSession session(tty, pc->machine, play.loop);
     if (!session.Enter()) return Fail("cannot set the terminal's mode");
-    exitCode = machine.Run(RunIntro);
+    for (;;) {
+      terminal::TerminalScreen screen(pc->machine, session, choice.options, pc->clock, benchmarking ? &log : nullptr);
+      pc->machine.AddObserver(&screen);
+      terminal::StopOnKey stopOnKey(tty.Fd(), pc->machine);
+      if (play.loop) pc->machine.AddObserver(&stopOnKey);
+      exitCode = pc->machine.Run(RunIntro);
+      runUs = pc->realClock.NowUs();
+      if (!play.loop || exitCode != 0 || stopOnKey.Stopped()) break;
+      const terminal::PauseEnd pause =
+          terminal::StandCredits(tty.Fd(), pc->machine, play.PauseMs(), [&screen] { screen.Idle(); });
+      if (pause == terminal::PauseEnd::kKey) break;
+      if (pause == terminal::PauseEnd::kCtrlBreak) {
+        exitCode = kCtrlBreakExit;
+        break;
+      }
+      // The handlers move to the next PC before this one goes.
+      std::unique_ptr<Pc> next = newPc();
+      session.Serve(next->machine);
+      pc = std::move(next);
+    }
   }
   if (benchmarking) output::RemoveTemporaryFilesOnSignals();
-  if (benchmarking && !log.Save(benchFile, realClock.NowUs(), error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
+  if (benchmarking && !log.Save(benchFile, runUs, error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());
   return exitCode;
 }

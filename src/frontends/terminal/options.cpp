@@ -21,11 +21,13 @@ cli::CommandLine DeclareCommandLine(IntroOptions& options) {
     options.colours = ColoursNamed(value);
     return options.colours.has_value();
   });
+  cli::DeclarePlay(line, options.play);
   return line;
 }
 
 const char* HelpText() {
-  return R"(usage: korvex-intro [--colours 16|256|24bit] | --help | --version
+  return R"(usage: korvex-intro [--colours 16|256|24bit] [--passes N] [--loop [--pause S]]
+       korvex-intro --help | --version
 
 Plays the "korvex syndicatrium" DOS text-mode intro in this terminal: a
 white flash, a fade to the logo, drips beneath it until a key is pressed,
@@ -35,21 +37,29 @@ one of 24 rows, all but the lowest); it must be at least 80x24 and able to
 place the cursor.
 
   --colours 16|256|24bit  the colours to send: the 16 standard ones, the
-                          256-colour palette, or 24-bit RGB (default: the
-                          guess from TERM, COLORTERM and terminfo; NO_COLOR
+                          256-colour palette, or 24-bit RGB; overrides the
+                          guess from the environment and terminfo (NO_COLOR
                           is not honoured, colour being what it shows)
+  --passes N              the drips end after pass N (1 to 1000000) as if a
+                          key had come, a key of the PC's own: nothing
+                          reaches this terminal's input
+  --loop                  play again and again, each run on a fresh PC, on
+                          the alternate screen (default: 3 passes a run);
+                          any key ends it at once
+  --pause S               with --loop: the credits stand S seconds before
+                          the next run (default 5)
   -h, --help              print this help and exit
   -V, --version           print the version and exit
 
 Keys: any key ends the drips at the end of the current pass; the intro never
-reads it, so every key typed reaches the shell afterwards. Ctrl-\ is
-Ctrl-Break: "^C", the typed keys dropped, exit 255. Ctrl-Z suspends it, fg
-resumes it with a full repaint.
+reads it, so every key typed reaches the shell afterwards (in --loop, any
+key is read and ends the program). Ctrl-\ is Ctrl-Break: "^C", the typed
+keys dropped, exit 255. Ctrl-Z suspends it, fg resumes it with a repaint.
 
-Exit codes: 0 after the credits; 255 after Ctrl-Break, SIGINT or SIGTERM;
-1 when it cannot run (no terminal, smaller than 80x24, TERM=dumb, or in the
-background with nothing to bring it forward); 2 for a bad command line;
-128+N when ended by signal N.
+Exit codes: 0 after the credits (or a key in --loop); 255 after Ctrl-Break,
+SIGINT or SIGTERM; 1 when it cannot run (no terminal, smaller than 80x24,
+TERM=dumb, or in the background with nothing to bring it forward); 2 for a
+bad command line; 128+N when ended by signal N.
 )";
 }
 

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "cli/play_options.h"
 #include "text_render/colour_mode.h"
 
 namespace terminal {
 
 struct IntroOptions {
   std::optional<text_render::ColourMode> colours;  // --colours
+  cli::PlayOptions play;                           // --passes, --loop, --pause
 };
 
 // The options, each writing into `options` as it is parsed.

@@ -16,6 +16,7 @@ model::Machine* volatile gMachine = nullptr;
 int gTtyFd = -1;
 termios gFound{};
 volatile sig_atomic_t gInRunMode = 0;
+volatile sig_atomic_t gAlternateScreen = 0;
 volatile sig_atomic_t gStopRequest = 0;
 volatile sig_atomic_t gContinued = 0;
 volatile sig_atomic_t gResized = 0;
@@ -55,7 +56,9 @@ void OnHangupOrFatal(int signalNumber) {
   if (gInRunMode != 0) {
     const int flags = ::fcntl(gTtyFd, F_GETFL);
     if (flags >= 0) ::fcntl(gTtyFd, F_SETFL, flags | O_NONBLOCK);
-    [[maybe_unused]] const ssize_t ignored = ::write(gTtyFd, kSignalReset, sizeof kSignalReset - 1);
+    [[maybe_unused]] const ssize_t ignored =
+        gAlternateScreen != 0 ? ::write(gTtyFd, kSignalResetAlternate, sizeof kSignalResetAlternate - 1)
+                              : ::write(gTtyFd, kSignalReset, sizeof kSignalReset - 1);
     ::tcsetattr(gTtyFd, TCSANOW, &gFound);
   }
   DieBy(signalNumber);
@@ -106,6 +109,10 @@ void RemoveSignalHandlers() {
 }
 
 void SignalsTerminalRestored() { gInRunMode = 0; }
+
+void SignalsServe(model::Machine& machine) { gMachine = &machine; }
+
+void SignalsOnAlternateScreen(bool alternate) { gAlternateScreen = alternate ? 1 : 0; }
 
 namespace {
 bool Take(volatile sig_atomic_t& flag) {

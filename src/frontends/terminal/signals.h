@@ -16,12 +16,19 @@ namespace terminal {
 // a write cut off inside an escape sequence would otherwise swallow the
 // start of this one.
 inline constexpr char kSignalReset[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
+// The same on the alternate screen, which it leaves, so the shell's screen
+// comes back.
+inline constexpr char kSignalResetAlternate[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // SIGINT, SIGTERM and SIGQUIT (Ctrl-\) request Ctrl-Break on `machine`;
 // SIGTSTP (Ctrl-Z), SIGCONT and SIGWINCH are flagged for the main flow;
 // SIGHUP and the fatal signals write kSignalReset without blocking, restore
 // `found` and die by the same signal.
 void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& found);
+// The machine the handlers request Ctrl-Break on from now: the next run's.
+void SignalsServe(model::Machine& machine);
+// Whether the hang-up and fatal paths leave the alternate screen.
+void SignalsOnAlternateScreen(bool alternate);
 // Back to the default actions; no handler refers to the machine any more.
 void RemoveSignalHandlers();
 // From here on the hang-up and fatal handlers leave the terminal alone.

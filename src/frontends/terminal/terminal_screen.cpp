@@ -63,6 +63,16 @@ void TerminalScreen::OnShow() {
   Update();
 }
 
+void TerminalScreen::Idle() {
+  ServiceJobControl();
+  if (!repaint_) return;
+  Update();
+  if (tooSmall_) return;
+  const std::int64_t start = Now();
+  renderer_.Leave(text_render::FrameOf(machine_), out_);
+  Send(WriteKind::kLeave, start);
+}
+
 void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
   ServiceJobControl();
   Update();

@@ -43,6 +43,11 @@ class TerminalScreen final : public model::MachineObserver {
   void OnShow() override;
   void OnProgramEnd(std::uint8_t exitCode, std::size_t keysWaiting) override;
 
+  // After the program's end, while its last screen stands (loop play's
+  // pause): job control and resizing acted on, the screen repainted when
+  // needed.
+  void Idle();
+
  private:
   void ServiceJobControl();
   void CheckSize();

@@ -6,27 +6,39 @@ namespace terminal {
 
 namespace {
 constexpr char kReset[] = "\x1b[?2026l\x1b[0m\x1b[?25h";
+constexpr char kEnterAlternateScreen[] = "\x1b[?1049h";
+constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
 }
 
-TerminalSession::TerminalSession(Tty& tty, model::Machine& machine) : tty_(tty) {
+TerminalSession::TerminalSession(Tty& tty, model::Machine& machine, bool alternateScreen)
+    : tty_(tty), alternateScreen_(alternateScreen) {
   InstallSignalHandlers(machine, tty.Fd(), tty.Found());
 }
 
 bool TerminalSession::Enter() {
   entered_ = tty_.EnterRunMode();
+  if (entered_ && alternateScreen_) {
+    SignalsOnAlternateScreen(true);
+    tty_.WriteAll(kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
+  }
   return entered_;
 }
+
+void TerminalSession::Serve(model::Machine& machine) { SignalsServe(machine); }
 
 bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop) {
   bool changed = false;
   if (TakeStopRequest()) {
     beforeStop();
+    // The shell gets its own screen while the job is stopped.
+    if (alternateScreen_) tty_.WriteAll(kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
     tty_.Restore();
     StopSelf();
     TakeContinued();
     // The settings again, which stops the job once more if it was continued
     // in the background; it goes on when brought to the foreground.
     tty_.EnterRunMode();
+    if (alternateScreen_) tty_.WriteAll(kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
     // Brought back by fg after a bg, the job was continued twice.
     TakeContinued();
     changed = true;
@@ -45,6 +57,7 @@ void TerminalSession::End() {
   if (ended_) return;
   ended_ = true;
   if (entered_ && !handedBack_) tty_.WriteAll(kReset, sizeof kReset - 1);
+  if (entered_ && alternateScreen_) tty_.WriteAll(kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
   tty_.Restore();
   RemoveSignalHandlers();
 }

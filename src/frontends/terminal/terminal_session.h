@@ -13,14 +13,19 @@ namespace terminal {
 
 class TerminalSession {
  public:
-  // Installs the signal handlers; `machine` must outlive the session.
-  TerminalSession(Tty& tty, model::Machine& machine);
+  // Installs the signal handlers; `machine` must outlive the session, or
+  // be replaced by Serve. On the alternate screen (loop play) the session
+  // enters it and leaves it again, so the shell's screen comes back.
+  TerminalSession(Tty& tty, model::Machine& machine, bool alternateScreen = false);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession() { End(); }
 
   // Puts in the run settings; false when the terminal refuses them.
   bool Enter();
+  // The signal handlers act on `machine` from now (a fresh PC for the next
+  // run); it must outlive the session or be replaced in turn.
+  void Serve(model::Machine& machine);
   // The screen has written what hands the terminal back (default colours,
   // the cursor shown where it belongs).
   void HandedBack() { handedBack_ = true; }
@@ -39,6 +44,7 @@ class TerminalSession {
 
  private:
   Tty& tty_;
+  bool alternateScreen_;
   bool entered_ = false;
   bool handedBack_ = false;
   bool ended_ = false;
