@@ -3,7 +3,8 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, final, resize, key, break, pause, close, destroyed. Exit 77 when a tool is missing.
+# CASE: nodisplay, final, resize, key, passes, loop, fullscreen, break, pause, close,
+# destroyed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
@@ -137,6 +138,43 @@ case $case in
     echo "ended ${since_start} ms after the start, ${since_window} ms after the window was found"
     [ $since_start -ge 4030 ] || fail "ended $since_start ms after the start, before one pass could end"
     [ $since_window -lt 5500 ] || fail "ended $since_window ms after the window opened: more than one pass"
+    ;;
+  passes)
+    # Two passes and no key: the intro exits 5.74 s after its clock started.
+    start_window --passes 2 --exit-at-end
+    wait_window 15
+    [ $rc -eq 0 ] || fail "exit $rc, wanted 0"
+    since_start=$((ended_ms - started_ms)) since_window=$((ended_ms - appeared_ms))
+    echo "ended ${since_start} ms after the start, ${since_window} ms after the window was found"
+    [ $since_start -ge 5738 ] || fail "ended $since_start ms after the start, before two passes could end"
+    [ $since_window -lt 7200 ] || fail "ended $since_window ms after the window opened: more than two passes"
+    ;;
+  loop)
+    # Loop play: after the first run's credits (4.03 s) and the pause, a new
+    # run on a fresh PC, so 5.5 s in the window shows no credits; a key then
+    # ends it at once with 0.
+    "$record" --png "$work/credits.png" || fail "korvex-record --png failed"
+    start_window --loop --passes 1 --pause 0.3 --no-aspect
+    sleep 5.5
+    kill -0 "$app" 2>/dev/null || fail "the window ended by itself"
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    "$frame_check" "$work/window.xwd" "$work/credits.png" 0,189,9,2 >/dev/null && fail "still the credits: no second run"
+    xdotool key x
+    keyed_ms=$(now_ms)
+    wait_window 5
+    [ $rc -eq 0 ] || fail "exit $rc after a key in loop play, wanted 0"
+    [ $((ended_ms - keyed_ms)) -lt 1000 ] || fail "took $((ended_ms - keyed_ms)) ms to end after the key"
+    ;;
+  fullscreen)
+    # Full screen from the start, with no window manager to give it: the
+    # whole display.
+    start_window --fullscreen
+    sleep 0.5
+    geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = "$(xdotool getdisplaygeometry | tr ' ' x)" ] || fail "window of $geometry on a display of $(xdotool getdisplaygeometry)"
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    wait_window 5
+    [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
     ;;
   break | pause)
     # Ctrl+Break (or Ctrl+Pause, the same key on most keyboards) during the

@@ -1,8 +1,11 @@
 // korvex-window: the intro on the host's clock in a window, drawn as the
 // VGA drew it, frame by frame at the card's 70 Hz.
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -20,27 +23,92 @@ namespace {
 
 constexpr int kCannotRun = 1;
 constexpr int kClosedWhileRunning = 128 + 1;  // as a hang-up ends korvex-intro
+constexpr int kCtrlBreakExit = 255;           // as the intro's own
 
 void RunIntro() { IntroMain(); }
 
+// One run's PC, on a clock that starts with it.
+struct Pc {
+  model::RealClock realClock;
+  model::PacedClock clock{realClock, nullptr};  // korvex-intro's waits
+  model::BufferedKeyboard keyboard;             // the intro's thread alone touches it
+  model::Machine machine{clock, keyboard};
+};
+
+// What the window's thread hands the intro's: keystrokes and Ctrl-Break for
+// the PC that runs now, and in loop play the stop a key asks for.
+class Controls {
+ public:
+  explicit Controls(bool loop) : loop_(loop) {}
+
+  // The intro's thread, around each run.
+  void Running(model::Machine* machine) {
+    std::lock_guard lock(mutex_);
+    machine_ = machine;
+  }
+  // The intro's thread, while the credits stand: true when the pause ended
+  // early, by a stop or by Ctrl-Break.
+  bool Pause(std::int64_t ms) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop_ || ctrlBreak_; });
+  }
+
+  // The window's thread.
+  void Keystroke(std::uint16_t key) {
+    std::lock_guard lock(mutex_);
+    if (loop_) {
+      stop_ = true;
+      if (machine_ != nullptr) machine_->RequestStop();
+      changed_.notify_all();
+    } else if (machine_ != nullptr) {
+      machine_->RequestKeystroke(key);
+    }
+  }
+  void CtrlBreak() {
+    std::lock_guard lock(mutex_);
+    if (machine_ != nullptr) {
+      machine_->RequestCtrlBreak();
+    } else if (loop_) {
+      ctrlBreak_ = true;  // between two runs
+      changed_.notify_all();
+    }
+  }
+  bool Stopped() {
+    std::lock_guard lock(mutex_);
+    return stop_;
+  }
+  bool CtrlBreakBetweenRuns() {
+    std::lock_guard lock(mutex_);
+    return ctrlBreak_;
+  }
+
+ private:
+  const bool loop_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  model::Machine* machine_ = nullptr;
+  bool stop_ = false;
+  bool ctrlBreak_ = false;
+};
+
 struct WindowInput final : window::InputSink {
-  model::Machine& machine;
+  Controls& controls;
   bool introEnded = false;
   bool closed = false;
   bool keyAfterEnd = false;
-  explicit WindowInput(model::Machine& m) : machine(m) {}
+  explicit WindowInput(Controls& c) : controls(c) {}
   void OnKeystroke(std::uint16_t key) override {
     if (introEnded) {
       keyAfterEnd = true;
     } else {
-      machine.RequestKeystroke(key);
+      controls.Keystroke(key);
     }
   }
   void OnCtrlBreak() override {
     if (introEnded) {
       keyAfterEnd = true;
     } else {
-      machine.RequestCtrlBreak();
+      controls.CtrlBreak();
     }
   }
   void OnClose() override { closed = true; }
@@ -55,33 +123,53 @@ int main(int argc, char** argv) {
     return *exit;
   }
   std::string error;
-  std::unique_ptr<window::SdlDisplay> display = window::SdlDisplay::Open({options.scale, options.aspect}, error);
+  std::unique_ptr<window::SdlDisplay> display =
+      window::SdlDisplay::Open({options.scale, options.aspect, options.fullscreen}, error);
   if (display == nullptr) {
     std::fprintf(stderr, "korvex-window: %s\n", error.c_str());
     return kCannotRun;
   }
+  const cli::PlayOptions& play = options.play;
 
-  model::RealClock realClock;  // program start: frame 0
-  model::PacedClock clock(realClock, nullptr);  // korvex-intro's waits
-  model::BufferedKeyboard keyboard;  // the intro's thread alone touches it
-  model::Machine machine(clock, keyboard);
-  window::SharedScreen screen(machine);
-  machine.AddObserver(&screen);
+  model::RealClock frameClock;  // the VGA's frames count from program start
+  auto pc = std::make_unique<Pc>();
+  window::SharedScreen screen(pc->machine);
+  Controls controls(play.loop);
 
   std::atomic<bool> ended{false};
-  int exitCode = 0;
+  std::atomic<bool> running{true};  // a program is running now (the close button's code)
+  std::atomic<int> exitCode{0};
   std::thread intro([&] {
-    exitCode = machine.Run(RunIntro);
+    for (;;) {
+      screen.Follow(pc->machine);
+      pc->machine.AddObserver(&screen);
+      pc->machine.EndAfterPasses(play.Passes());
+      controls.Running(&pc->machine);
+      exitCode = pc->machine.Run(RunIntro);
+      controls.Running(nullptr);
+      if (!play.loop || exitCode != 0 || controls.Stopped()) break;
+      running = false;
+      if (controls.Pause(play.PauseMs())) {
+        if (controls.CtrlBreakBetweenRuns()) exitCode = kCtrlBreakExit;
+        break;
+      }
+      // The window shows this PC's screen until the next one's first show.
+      auto next = std::make_unique<Pc>();
+      screen.Follow(next->machine);
+      pc = std::move(next);
+      running = true;
+    }
+    running = false;
     ended = true;
   });
 
-  WindowInput input(machine);
+  WindowInput input(controls);
   vga::Frame frame;
   vga::ScreenState shown;
   std::int64_t shownFrame = -1;
   bool drawnOnce = false;
   for (;;) {
-    const std::int64_t frameNumber = vga::FrameNumberAtUs(realClock.NowUs());
+    const std::int64_t frameNumber = vga::FrameNumberAtUs(frameClock.NowUs());
     if (frameNumber != shownFrame) {
       // A new frame redraws only when something on it can differ.
       const vga::ScreenState state = screen.State();
@@ -95,14 +183,21 @@ int main(int argc, char** argv) {
     }
     if (ended && !input.introEnded) {
       input.introEnded = true;
-      if (options.exitAtEnd) break;
+      // A stop in loop play ends the program with its run.
+      if (options.exitAtEnd || play.loop) break;
     }
-    const std::int64_t untilNextUs = vga::FrameStartUs(shownFrame + 1) - realClock.NowUs();
+    const std::int64_t untilNextUs = vga::FrameStartUs(shownFrame + 1) - frameClock.NowUs();
     display->Pump(static_cast<int>((untilNextUs + 999) / 1000), input);
-    if (input.closed && !ended) {
+    if (input.closed && running) {
       display.reset();
       std::fflush(stdout);
       std::_Exit(kClosedWhileRunning);  // the intro's thread is mid-wait; nothing of it needs ending
+    }
+    if (input.closed && !ended) {
+      // Closed while the credits stand between two runs: the last run's code.
+      display.reset();
+      std::fflush(stdout);
+      std::_Exit(exitCode);
     }
     if (input.closed || input.keyAfterEnd) break;
   }

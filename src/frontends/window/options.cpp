@@ -6,12 +6,18 @@ cli::CommandLine DeclareCommandLine(Options& options) {
   cli::CommandLine line("korvex-window");
   line.Number("scale", 1, kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); })
       .Flag("no-aspect", [&options] { options.aspect = false; })
-      .Flag("exit-at-end", [&options] { options.exitAtEnd = true; });
+      .Flag("exit-at-end", [&options] { options.exitAtEnd = true; })
+      .Flag("fullscreen", [&options] { options.fullscreen = true; });
+  cli::DeclarePlay(line, options.play);
+  line.Together([&options] {
+    return options.exitAtEnd && options.play.loop ? "--exit-at-end and --loop do not go together" : "";
+  });
   return line;
 }
 
 const char* HelpText() {
-  return R"(usage: korvex-window [--scale N] [--no-aspect] [--exit-at-end]
+  return R"(usage: korvex-window [--scale N] [--no-aspect] [--fullscreen] [--exit-at-end]
+                     [--passes N] [--loop [--pause S]]
        korvex-window --help | --version
 
 Plays the "korvex syndicatrium" DOS text-mode intro in a window, drawn as a
@@ -20,16 +26,24 @@ PC with a VGA showed it, on this machine's clock.
   --scale N       a window of N times 720x540 (720x400 with --no-aspect),
                   N from 1 to 16 (default 1)
   --no-aspect     square pixels instead of a 4:3 monitor's tall ones
+  --fullscreen    start in full screen (Alt+Enter leaves it)
   --exit-at-end   close when the intro ends instead of keeping its last screen
+  --passes N      the drips end after pass N (1 to 1000000) as if a key had
+                  come, a key of the PC's own
+  --loop          play again and again, each run on a fresh PC (default: 3
+                  passes a run); any key ends it at once
+  --pause S       with --loop: the credits stand S seconds before the next
+                  run (default 5)
   -h, --help      print this help and exit
   -V, --version   print the version and exit
 
-Keys: any key is a keystroke for the PC; Ctrl+Break (or Ctrl+Pause) is
-Ctrl-Break; Alt+Enter switches full screen. Closing the window ends the
-intro at once.
+Keys: any key is a keystroke for the PC (in --loop, it ends the program);
+Ctrl+Break (or Ctrl+Pause) is Ctrl-Break; Alt+Enter switches full screen.
+Closing the window ends the intro at once.
 
-Exit codes: 0 after the credits; 255 after Ctrl-Break; 129 when the window is
-closed while the intro runs; 1 without a display; 2 for a bad command line.
+Exit codes: 0 after the credits (or a key in --loop); 255 after Ctrl-Break;
+129 when the window is closed while the intro runs; 1 without a display; 2
+for a bad command line.
 )";
 }
 

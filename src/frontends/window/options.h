@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/command_line.h"
+#include "cli/play_options.h"
 
 namespace window {
 
@@ -13,6 +14,8 @@ struct Options {
   int scale = 1;            // window size in VGA pixels per pixel
   bool aspect = true;       // 4:3 like a monitor; false: square pixels
   bool exitAtEnd = false;   // close when the intro ends instead of keeping its last screen
+  bool fullscreen = false;  // start in full screen
+  cli::PlayOptions play;    // --passes, --loop, --pause
 };
 
 // The options, each writing into `options` as it is parsed.

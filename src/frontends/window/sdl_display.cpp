@@ -116,10 +116,19 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   const int width = vga::kFrameWidthPx * options.scale;
   const int height = (options.aspect ? width * 3 / 4 : vga::kFrameHeightPx * options.scale);
   sdl->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                     (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (sdl->window == nullptr) {
     error = std::string("no window: ") + SDL_GetError();
     return nullptr;
+  }
+  // Full screen is the window manager's to give; a screen left running
+  // often has none, so the window takes the whole display itself as well.
+  SDL_Rect bounds{};
+  if (options.fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl->window), &bounds) == 0) {
+    SDL_SetWindowBordered(sdl->window, SDL_FALSE);
+    SDL_SetWindowPosition(sdl->window, bounds.x, bounds.y);
+    SDL_SetWindowSize(sdl->window, bounds.w, bounds.h);
   }
   sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
   if (sdl->renderer == nullptr) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);

@@ -15,6 +15,7 @@ namespace window {
 struct DisplayOptions {
   int scale = 1;
   bool aspect = true;
+  bool fullscreen = false;  // start in full screen (the desktop's size)
 };
 
 class InputSink {

@@ -15,7 +15,10 @@ namespace window {
 // thread each time the PC would show it.
 class SharedScreen final : public model::MachineObserver {
  public:
-  explicit SharedScreen(const model::Machine& machine) : machine_(machine), state_(vga::CaptureState(machine)) {}
+  explicit SharedScreen(const model::Machine& machine) : machine_(&machine), state_(vga::CaptureState(machine)) {}
+  // From now the screen of `machine` (the next run's PC), on the intro's
+  // thread, before it runs.
+  void Follow(const model::Machine& machine) { machine_ = &machine; }
   void OnShow() override { Capture(); }
   void OnProgramEnd(std::uint8_t, std::size_t) override { Capture(); }
   vga::ScreenState State() {
@@ -25,11 +28,11 @@ class SharedScreen final : public model::MachineObserver {
 
  private:
   void Capture() {
-    const vga::ScreenState state = vga::CaptureState(machine_);
+    const vga::ScreenState state = vga::CaptureState(*machine_);
     std::lock_guard lock(mutex_);
     state_ = state;
   }
-  const model::Machine& machine_;
+  const model::Machine* machine_;
   std::mutex mutex_;
   vga::ScreenState state_;
 };
