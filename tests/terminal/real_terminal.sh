@@ -39,14 +39,8 @@ for tool in Xvfb xdotool xwd "$terminal"; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+source "$(dirname "$0")/../support/xvfb.sh"
+start_x
 
 "$record" --bin "$work/final.bin" --png "$work/final.png" || fail "korvex-record failed"
 

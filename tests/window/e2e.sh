@@ -39,26 +39,7 @@ for tool in Xvfb xdotool xwd; do
   command -v $tool >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
 done
 
-start_x() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  xserver=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(head -1 "$work/display")
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  # Under a loaded machine the server may name its display before it takes
-  # clients: wait until it answers. (-noreset: without it the server starts
-  # afresh whenever its last client leaves, and refuses the next one
-  # meanwhile.)
-  for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
-}
+source "$(dirname "$0")/../support/xvfb.sh"
 
 now_ms() { date +%s%3N; }
 
@@ -125,29 +106,25 @@ case $case in
     xdotool key y
     wait_window 5
     ;;
-  key)
+  key | passes)
     # A key during the opening transition ends the drips after the first
-    # pass: the intro exits 4.03 s after its clock started; a second pass
-    # would take it to 5.74 s.
-    start_window --exit-at-end
-    sleep 1
-    xdotool key space
+    # pass: the intro exits 4.03 s after its clock started. With --passes 2
+    # and no key, after the second: 5.74 s. One more pass takes 1.70 s.
+    if [ "$case" = key ]; then
+      start_window --exit-at-end
+      sleep 1
+      xdotool key space
+      earliest=4030 latest=5500
+    else
+      start_window --passes 2 --exit-at-end
+      earliest=5738 latest=7200
+    fi
     wait_window 15
     [ $rc -eq 0 ] || fail "exit $rc, wanted 0"
     since_start=$((ended_ms - started_ms)) since_window=$((ended_ms - appeared_ms))
     echo "ended ${since_start} ms after the start, ${since_window} ms after the window was found"
-    [ $since_start -ge 4030 ] || fail "ended $since_start ms after the start, before one pass could end"
-    [ $since_window -lt 5500 ] || fail "ended $since_window ms after the window opened: more than one pass"
-    ;;
-  passes)
-    # Two passes and no key: the intro exits 5.74 s after its clock started.
-    start_window --passes 2 --exit-at-end
-    wait_window 15
-    [ $rc -eq 0 ] || fail "exit $rc, wanted 0"
-    since_start=$((ended_ms - started_ms)) since_window=$((ended_ms - appeared_ms))
-    echo "ended ${since_start} ms after the start, ${since_window} ms after the window was found"
-    [ $since_start -ge 5738 ] || fail "ended $since_start ms after the start, before two passes could end"
-    [ $since_window -lt 7200 ] || fail "ended $since_window ms after the window opened: more than two passes"
+    [ $since_start -ge $earliest ] || fail "ended $since_start ms after the start, before the passes could end"
+    [ $since_window -lt $latest ] || fail "ended $since_window ms after the window opened: a pass too many"
     ;;
   loop)
     # Loop play: after the first run's credits (4.03 s) and the pause, a new

@@ -1,0 +1,24 @@
+# Sourced by the tests that need an X server: start_x starts a private Xvfb
+# (display number of its own choosing, so parallel runs never meet) and
+# points DISPLAY at it once it answers. Needs $work, fail and xdotool; sets
+# $xserver for the caller's clean-up.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  xserver=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -1 "$work/display")
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  # Under a loaded machine the server may name its display before it takes
+  # clients: wait until it answers. (-noreset: without it the server starts
+  # afresh whenever its last client leaves, and refuses the next one
+  # meanwhile.)
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+}
