@@ -65,7 +65,7 @@ function serve(routes = {}) {
 // `waitUntil` is when the body starts (puppeteer's goto option); with
 // `broken` the page is expected to fail, so its errors and the files it
 // did not load are the body's to judge.
-export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false } = {}) {
+export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '' } = {}) {
   const server = await serve(routes);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = mkdtempSync(join(tmpdir(), 'korvex-chromium-'));
@@ -89,14 +89,16 @@ export async function withPage(body, { throttling = false, routes = {}, waitUnti
     page.on('pageerror', (error) => errors.push(String(error)));
     page.on('requestfailed', (request) => errors.push(`failed: ${request.url()}`));
     page.on('request', (request) => loaded.push(request.url()));
-    await page.goto(`${origin}/`, { waitUntil });
+    await page.goto(`${origin}/${query}`, { waitUntil });
     await body(page, { origin, browser, errors });
     if (broken) return;
-    const strangers = loaded.filter((url) => !url.startsWith('data:') &&
-                                             !kSiteFiles.map((file) => origin + file).includes(url));
+    // The page's own address comes with its query.
+    const files = loaded.map((url) => (url === `${origin}/${query}` ? `${origin}/` : url));
+    const strangers = files.filter((url) => !url.startsWith('data:') &&
+                                            !kSiteFiles.map((file) => origin + file).includes(url));
     if (strangers.length > 0) fail(`the page loaded more than its own files: ${strangers.join(' ')}`);
     for (const file of kSiteFiles) {
-      if (!loaded.includes(origin + file)) fail(`the page did not load ${file}`);
+      if (!files.includes(origin + file)) fail(`the page did not load ${file}`);
     }
     if (errors.length > 0) fail(`errors on the page's console:\n${errors.join('\n')}`);
   } finally {

@@ -46,11 +46,18 @@ void RunIntro() { IntroMain(); }
 extern "C" {
 
 // Runs the intro from start to exit; the page calls it asynchronously, as
-// it gives the thread back in every wait. Returns the exit code.
-EMSCRIPTEN_KEEPALIVE int korvex_run() {
+// it gives the thread back in every wait. `passes` above 0 ends the drips
+// after that pass with a keystroke of the PC's own. Returns the exit code.
+EMSCRIPTEN_KEEPALIVE int korvex_run(int passes) {
   current = std::make_unique<Pc>();
   if (pageHidden) current->clock.Pause();
+  current->machine.EndAfterPasses(passes);
   return current->machine.Run(RunIntro);
+}
+
+// Loop play's stop: the run ends at its next service call with 0.
+EMSCRIPTEN_KEEPALIVE void korvex_stop() {
+  if (current && !current->machine.Ended()) current->machine.RequestStop();
 }
 
 EMSCRIPTEN_KEEPALIVE void korvex_key() {
