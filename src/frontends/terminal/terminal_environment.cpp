@@ -53,15 +53,17 @@ constexpr struct Marker {
     // WezTerm: TERM_PROGRAM=WezTerm (wezterm.org, the `term` option's page:
     // it sets TERM, COLORTERM, TERM_PROGRAM and TERM_PROGRAM_VERSION).
     {&Env::termProgram, "WezTerm", ColourMode::kTrueColour, true},
-    // iTerm2: TERM_PROGRAM=iTerm.app (iterm2.com, Documentation: Variables).
+    // iTerm2: TERM_PROGRAM=iTerm.app, which its own shell integration
+    // scripts look for to know they run in it.
     {&Env::termProgram, "iTerm.app", ColourMode::kTrueColour, false},
-    // Windows Terminal: WT_SESSION, a GUID per session (its docs, "Windows
-    // Terminal tips and tricks"; the variable since its first releases).
+    // Windows Terminal: WT_SESSION, a GUID for each session ("set
+    // identifying environment variable for new connections", in the change
+    // that gave its connections one).
     {&Env::wtSession, "", ColourMode::kTrueColour, false},
-    // Konsole: KONSOLE_VERSION (Konsole handbook, "Environment variables").
+    // Konsole: KONSOLE_VERSION, set in the environment of each session.
     {&Env::konsoleVersion, "", ColourMode::kTrueColour, false},
-    // Apple's Terminal: TERM_PROGRAM=Apple_Terminal (Terminal User Guide);
-    // 256 colours, no 24-bit colour.
+    // Apple's Terminal: TERM_PROGRAM=Apple_Terminal, set in the environment
+    // of each window; 256 colours, no 24-bit colour.
     {&Env::termProgram, "Apple_Terminal", ColourMode::kPalette256, false},
 };
 
