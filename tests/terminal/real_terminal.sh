@@ -5,10 +5,13 @@
 # before, the cursor visible at column 1, row 12 (where the prompt comes), as
 # the terminal itself answers, and the final screen's colours in a screenshot
 # against the recorder's picture, within the colour MODE the terminal gets.
-# usage: real_terminal.sh TERMINAL MODE INTRO RECORD SCREENSHOT_CHECK
+# Then a second run of one pass under script(1), in the same environment,
+# for the bytes it sends: the colour MODE's sequences alone, and REP (CSI n
+# b) exactly where REP says yes.
+# usage: real_terminal.sh TERMINAL MODE REP INTRO RECORD SCREENSHOT_CHECK
 # TERMINAL: xterm, kitty or mlterm. Exit 77 when it cannot run here.
 set -uo pipefail
-terminal=$1 mode=$2 intro=$3 record=$4 screenshot_check=$5
+terminal=$1 mode=$2 rep=$3 intro=$4 record=$5 screenshot_check=$6
 
 work=$(mktemp -d)
 xserver= app=
@@ -35,7 +38,7 @@ wait_for() {  # SECONDS FILE
   return 1
 }
 
-for tool in Xvfb xdotool xwd "$terminal"; do
+for tool in Xvfb xdotool xwd script "$terminal"; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -63,6 +66,8 @@ printf '\033[6n\033[?25\$p'
 dd bs=1 count=256 of="$work/answer" 2>/dev/null
 stty "\$saved"
 : > "$work/finished"
+script -qfc "'$intro' --passes 1" "$work/typescript" > /dev/null 2>&1
+: > "$work/recorded"
 SCRIPT
 
 # The terminal alone decides TERM; nothing of the environment this test
@@ -116,4 +121,18 @@ else
 fi
 "$screenshot_check" "$work/calibration.xwd" "$work/final.xwd" "$work/final.png" "$work/final.bin" "$mode" ||
   fail "the final screen's colours differ"
+
+wait_for 15 "$work/recorded" || fail "the second run did not end"
+count() { grep -a -o -E "$1" "$work/typescript" | wc -l; }
+truecolour=$(count $'\e\\[[0-9;]*[34]8;2;') palette=$(count $'\e\\[[0-9;]*[34]8;5;') repeats=$(count $'\e\\[[0-9]+b')
+echo "$terminal got: $truecolour 24-bit colours, $palette palette colours, $repeats REP"
+case "$mode" in
+  24bit) [ "$truecolour" -gt 0 ] && [ "$palette" -eq 0 ] || fail "not 24-bit colour alone" ;;
+  256) [ "$palette" -gt 0 ] && [ "$truecolour" -eq 0 ] || fail "not the 256-colour palette alone" ;;
+esac
+if [ "$rep" = yes ]; then
+  [ "$repeats" -gt 0 ] || fail "no REP"
+else
+  [ "$repeats" -eq 0 ] || fail "REP sent"
+fi
 echo "ok ($terminal)"
