@@ -187,9 +187,10 @@ TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
     Scratch scratch;
     ASSERT_EQ(::mkdir((scratch / "out").c_str(), 0755), 0);
     std::vector<std::string> arguments = kEndless;
-    arguments.insert(arguments.end(), {"--bin", scratch / "out/b", "--trace", scratch / "out/t"});
+    arguments.insert(arguments.end(),
+                     {"--bin", scratch / "out/b", "--trace", scratch / "out/t", "--video", scratch / "out/v.mkv"});
     const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
-    // Both temporary files made, and some of the trace written.
+    // The temporary files made, and some of the trace written.
     const std::string out = scratch / "out";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::set<std::string> during;
@@ -203,7 +204,7 @@ TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
       }
       if (trace.st_size >= 100000) break;
     }
-    EXPECT_EQ(during.size(), 2u) << "the temporary files of --bin and --trace";
+    EXPECT_EQ(during.size(), 3u) << "the temporary files of --bin, --trace and --video";
     ASSERT_GE(trace.st_size, 100000);
     ::kill(pid, signalNumber);
     const int status = Wait(pid);
