@@ -12,9 +12,12 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS korvex-intro korvex-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The recorder's video encoders, loaded from there only when a video is made:
-# the loader goes there from the programs' folder.
-install(TARGETS korvex-video LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/korvex-intro)
-file(RELATIVE_PATH korvex_video_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/korvex-intro)
+# the loader goes there from the programs' folder. A folder below
+# LIBDIR/korvex-intro, as cpack would have the package call ldconfig for a
+# shared object directly in one below LIBDIR, which a private module needs
+# not (and lintian counts against it).
+install(TARGETS korvex-video LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/korvex-intro/video)
+file(RELATIVE_PATH korvex_video_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/korvex-intro/video)
 target_compile_definitions(korvex_video PRIVATE KORVEX_VIDEO_MODULE_FROM_BIN="${korvex_video_from_bin}")
 
 # Each page's file name ends in its section: docs/man/NAME.SECTION.

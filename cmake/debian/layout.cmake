@@ -2,7 +2,8 @@
 # Debian package, before it packs them: Debian's own layout for the same
 # install. The programs go to /usr/games, the manual pages are compressed,
 # the licence is the machine-readable copyright file (with the changelog),
-# and the programs lose the sections a Debian build strips.
+# and the programs and the recorder's video module lose the sections a
+# Debian build strips.
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 if(NOT IS_DIRECTORY "${root}/usr")
   message(FATAL_ERROR "no staged /usr in '${root}'")
@@ -14,7 +15,9 @@ foreach(game IN LISTS CPACK_KORVEX_GAMES)
     file(RENAME "${root}/usr/bin/${game}" "${root}/usr/games/${game}")
   endif()
 endforeach()
+file(GLOB_RECURSE modules "${root}/usr/lib/*.so")
 file(GLOB programs "${root}/usr/bin/*" "${root}/usr/games/*")
+list(APPEND programs ${modules})
 foreach(program IN LISTS programs)
   execute_process(COMMAND "${CPACK_KORVEX_OBJCOPY}" --remove-section=.comment --remove-section=.note "${program}"
                   RESULT_VARIABLE failed)
