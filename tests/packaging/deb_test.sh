@@ -100,4 +100,11 @@ status=$?
 set -e
 [ "$status" -eq 0 ] || fail "korvex-record --version exited $status: $output"
 [[ "$output" == *"korvex-record"*"${version%-*}"* ]] || fail "korvex-record --version printed: $output"
+# The recorder finds its video module from /usr/games as it would from
+# /usr/bin, where the build placed it.
+if [ -d "$root/usr/lib/korvex-intro" ]; then
+  "$root/usr/games/korvex-record" --screen logo --video "$scratch/logo.mkv" </dev/null >"$scratch/video.log" 2>&1 ||
+    fail "korvex-record --video from the package: $(cat "$scratch/video.log")"
+  [ -s "$scratch/logo.mkv" ] || fail "korvex-record --video from the package wrote nothing"
+fi
 echo "ok: $(basename "$deb"), Depends: $depends"
