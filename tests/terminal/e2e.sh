@@ -39,7 +39,9 @@ set -u
 INTRO=$1 RECORD=$2 PANE_CHECK=$3 CAST_BYTES=$4 CASE=$5
 WORK=$(mktemp -d)
 # A tmux server of its own, its socket inside WORK.
-tm() { tmux -S "$WORK/tmux" -f /dev/null "$@"; }
+# (A case that starts several servers one after another gives each a socket
+# of its own: a new one could meet the last one still on its way out.)
+tm() { tmux -S "$WORK/tmux${SERVER:-}" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null
   rm -rf "$WORK"
@@ -431,6 +433,7 @@ SCRIPT
   benchlog)
     for how in HUP PIPE pane; do
       tm kill-server 2> /dev/null
+      SERVER=.$how
       rm -rf "$WORK/logs" "$WORK/finished"
       mkdir "$WORK/logs"
       write_run_script KORVEX_BENCH_LOG="$WORK/logs/bench"
