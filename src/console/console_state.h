@@ -7,6 +7,8 @@
 
 namespace console_detail {
 
+constexpr std::uint8_t kMonochromeText = 0x07;  // the video mode of the MDA and Hercules
+
 // The rectangle in which WriteChar wraps and scrolls, 0-based and inclusive.
 struct OutputWindow {
   std::uint8_t left, top, right, bottom;

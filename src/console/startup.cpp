@@ -5,10 +5,9 @@
 namespace {
 
 constexpr std::uint8_t kColourText80x25 = 0x03;
-constexpr std::uint8_t kMonochromeText = 0x07;
 constexpr std::uint8_t kRowsWithoutEga = 25;
 
-bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == kMonochromeText; }
+bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == console_detail::kMonochromeText; }
 
 void OnCtrlBreak() { BreakPending = 1; }
 

@@ -20,6 +20,9 @@ void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t charac
 // Same store, timed to the horizontal retrace (adapters before the EGA show
 // snow when video memory is written during the display period).
 void StoreCellInRetrace(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute);
+// The same store into monochrome text video memory (segment 0xB000, page 0),
+// which the display shows in video mode 7.
+void StoreMonoCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute);
 
 // ---- BIOS data area (segment 0x0040) ----------------------------------------
 struct CursorPosition {
@@ -29,9 +32,11 @@ struct CursorPosition {
 // The video service's cursor record for page 0 (0040:0050).
 CursorPosition ReadCursorRecord();
 void WriteCursorRecord(CursorPosition position);
-// Moves the visible cursor to a cell through the CRT controller (registers
-// 0x0E and 0x0F at the port base kept in 0040:0063).
-void MoveHardwareCursor(std::uint16_t cellIndex);
+// The BIOS video mode (0040:0049).
+std::uint8_t BiosVideoMode();
+// The CRT controller's index port (0040:0063): 0x3D4 in the colour modes,
+// 0x3B4 in mode 7; the data port follows it and the status port is 6 above.
+std::uint16_t CrtcPortBase();
 // Clears bit 0 of the video information byte (0040:0087), which turns the
 // BIOS's cursor-shape emulation on.
 void EnableCursorEmulation();
@@ -73,7 +78,7 @@ void SoundBell();                                              // function 0x0E,
 bool KeystrokeWaiting();  // function 0x01; the keystroke stays in the buffer
 void ReadKeystroke();     // function 0x00; the keystroke is taken and dropped
 
-// ---- VGA ports ---------------------------------------------------------------
+// ---- I/O ports ---------------------------------------------------------------
 void OutPort(std::uint16_t port, std::uint8_t value);
 std::uint8_t InPort(std::uint16_t port);
 

@@ -7,6 +7,7 @@
 
 namespace pc_dos {
 
+constexpr std::uint16_t kVideoModeOffset = 0x49;
 constexpr std::uint16_t kCursorRecordOffset = 0x50;   // page 0: column, then row
 constexpr std::uint16_t kCrtPortBaseOffset = 0x63;    // 0x3D4 colour, 0x3B4 mono
 constexpr std::uint16_t kTickCountOffset = 0x6C;      // 18.2 Hz, low byte first

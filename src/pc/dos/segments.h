@@ -11,6 +11,7 @@ namespace pc_dos {
 
 constexpr std::uint16_t kBiosDataSegment = 0x0040;
 constexpr std::uint16_t kTextVideoSegment = 0xB800;
+constexpr std::uint16_t kMonoVideoSegment = 0xB000;
 
 template <typename T>
 concept FarUnit = std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t>;
@@ -38,7 +39,10 @@ inline std::uint8_t BiosByte(std::uint16_t offset) { return ReadFar<std::uint8_t
 inline std::uint16_t BiosWord(std::uint16_t offset) { return ReadFar<std::uint16_t>(kBiosDataSegment, offset); }
 inline void SetBiosByte(std::uint16_t offset, std::uint8_t value) { WriteFar(kBiosDataSegment, offset, value); }
 inline void SetBiosWord(std::uint16_t offset, std::uint16_t value) { WriteFar(kBiosDataSegment, offset, value); }
-// One character and attribute word into page 0 of colour text memory.
-inline void StoreVideoWord(std::uint16_t offset, std::uint16_t cell) { WriteFar(kTextVideoSegment, offset, cell); }
+// One character and attribute word into page 0 of text memory, colour
+// unless told otherwise.
+inline void StoreVideoWord(std::uint16_t offset, std::uint16_t cell, std::uint16_t segment = kTextVideoSegment) {
+  WriteFar(segment, offset, cell);
+}
 
 }  // namespace pc_dos

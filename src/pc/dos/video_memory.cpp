@@ -1,4 +1,4 @@
-// Cells of the 80x25 colour text page at B800:0000.
+// Cells of the 80x25 text page: colour at B800:0000, monochrome at B000:0000.
 #include "pc/dos/segments.h"
 #include "pc/dos/bios_data.h"
 #include "pc/pc.h"
@@ -20,6 +20,11 @@ std::uint16_t Cell(std::uint8_t character, std::uint8_t attribute) {
 void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
   if (cellIndex >= kCellCount) return;
   pc_dos::StoreVideoWord(static_cast<std::uint16_t>(cellIndex * 2), Cell(character, attribute));
+}
+
+void StoreMonoCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
+  if (cellIndex >= kCellCount) return;
+  pc_dos::StoreVideoWord(static_cast<std::uint16_t>(cellIndex * 2), Cell(character, attribute), pc_dos::kMonoVideoSegment);
 }
 
 void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t character, std::uint8_t attribute) {

@@ -12,13 +12,38 @@ constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kStoppedExitCode = 0;
 constexpr std::uint8_t kClearAttribute = 0x07;
 
-bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
+constexpr std::uint8_t kMonochromeText = 0x07;
+constexpr std::uint16_t kCrtcDataOffset = 1;
+constexpr std::uint16_t kStatusOffset = 6;
+constexpr std::uint8_t kCursorHighRegister = 0x0E;
+constexpr std::uint8_t kCursorLowRegister = 0x0F;
+constexpr std::uint8_t kDisplayDisabled = 0x01;  // status bit 0: in a retrace
+// The status port's bit 0 over successive reads: a retrace every fourth read,
+// so a wait for the retrace's start ends and each store it times lands in one.
+constexpr int kStatusReadsPerLine = 4;
+
+bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == kMonochromeText; }
 }  // namespace
+
+bool ModeAvailable(Adapter adapter, std::uint8_t mode) {
+  switch (adapter) {
+    case Adapter::kVga:
+      return true;  // a VGA BIOS answers every mode number the program may find
+    case Adapter::kEga:
+      return mode <= 6 || (mode >= 0x0D && mode <= 0x10);
+    case Adapter::kCga:
+      return mode <= 6;
+    case Adapter::kMda:
+    case Adapter::kHercules:
+      return mode == kMonochromeText;
+  }
+  return false;
+}
 
 Machine* Machine::current_ = nullptr;
 
 Machine::Machine(Clock& clock, Keyboard& keyboard, StartState start)
-    : clock_(clock), keyboard_(keyboard), videoMode_(start.videoMode) {
+    : clock_(clock), keyboard_(keyboard), adapter_(start.adapter), videoMode_(start.videoMode) {
   for (int cell = 0; cell < kCellCount; ++cell) {
     cells_[static_cast<std::size_t>(cell) * 2] = kBlank;
     cells_[static_cast<std::size_t>(cell) * 2 + 1] = kClearAttribute;
@@ -58,6 +83,19 @@ void Machine::Show() {
   for (MachineObserver* observer : observers_) observer->OnShow();
 }
 
+void Machine::StoreCellAt(std::uint16_t segment, int cellIndex, std::uint8_t character, std::uint8_t attribute) {
+  if (segment != DisplayedSegment()) return;  // no memory answers there
+  if (Traits().storesNeedRetrace && !inRetrace_) ++snowyStores_;
+  inRetrace_ = false;
+  StoreCell(cellIndex, character, attribute);
+}
+
+void Machine::FillCellsAt(std::uint16_t segment, int cellIndex, int count, std::uint8_t character,
+                          std::uint8_t attribute) {
+  const int end = std::min(cellIndex + count, kCellCount);
+  for (int cell = cellIndex; cell < end; ++cell) StoreCellAt(segment, cell, character, attribute);
+}
+
 void Machine::StoreCell(int cellIndex, std::uint8_t character, std::uint8_t attribute) {
   if (cellIndex < 0 || cellIndex >= kCellCount) return;
   cells_[static_cast<std::size_t>(cellIndex) * 2] = character;
@@ -95,9 +133,11 @@ void Machine::SetVideoMode(std::uint8_t mode) {
     // A mode set clears the screen, homes the cursor, sets the standard
     // cursor shape and loads the text palette.
     FillCells(0, kCellCount, kBlank, kClearAttribute);
-    dac_.LoadTextModePalette();
-    for (int i = 0; i < 64; ++i) {
-      for (MachineObserver* observer : observers_) observer->OnDacWritten(static_cast<std::uint8_t>(i), dac_.Entry(i));
+    if (Traits().hasDac) {
+      dac_.LoadTextModePalette();
+      for (int i = 0; i < 64; ++i) {
+        for (MachineObserver* observer : observers_) observer->OnDacWritten(static_cast<std::uint8_t>(i), dac_.Entry(i));
+      }
     }
     ChangeCursorShape(CursorShape{0x06, 0x07});
     WriteCursorRecord({0, 0});
@@ -153,6 +193,15 @@ bool Machine::KeystrokeWaiting() {
 void Machine::ReadKeystroke() { keyboard_.TakeOne(); }
 
 void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
+  if (port == CrtcBase()) {
+    crtcIndex_ = value;
+    return;
+  }
+  if (port == CrtcBase() + kCrtcDataOffset) {
+    WriteCrtc(value);
+    return;
+  }
+  if (!Traits().hasDac) return;  // nothing answers the colour table's ports
   switch (port) {
     case VgaDac::kReadIndexPort:
       dac_.SetReadIndex(value);
@@ -175,8 +224,26 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
 }
 
 std::uint8_t Machine::InPort(std::uint16_t port) {
-  if (port == VgaDac::kDataPort) return dac_.ReadData();
-  return 0xFF;  // an unmodelled port reads as an open bus
+  if (port == CrtcBase() + kStatusOffset) return ReadStatus();
+  if (port == VgaDac::kDataPort && Traits().hasDac) return dac_.ReadData();
+  return 0xFF;  // an empty or unmodelled port reads as the ISA bus's pull-ups
+}
+
+// Only the cursor location of the controller's registers is modelled; the
+// visible cursor moves once its low byte has arrived, as the program writes
+// the high byte first.
+void Machine::WriteCrtc(std::uint8_t value) {
+  if (crtcIndex_ == kCursorHighRegister) {
+    cursorLocationHigh_ = value;
+  } else if (crtcIndex_ == kCursorLowRegister) {
+    MoveHardwareCursor((cursorLocationHigh_ << 8) | value);
+  }
+}
+
+std::uint8_t Machine::ReadStatus() {
+  statusReads_ = (statusReads_ + 1) % kStatusReadsPerLine;
+  inRetrace_ = statusReads_ == 0;
+  return inRetrace_ ? kDisplayDisabled : 0x00;
 }
 
 void Machine::CalibrateWait() {

@@ -1,5 +1,6 @@
-// The modelled PC: text cell memory, the BIOS cursor record and cursor shape,
-// the video mode, a keyboard, the VGA DAC and a clock. The functions of
+// The modelled PC: a display adapter with its text cell memory, CRT
+// controller and (on a VGA) DAC, the BIOS cursor record and cursor shape, the
+// video mode, a keyboard and a clock. The functions of
 // pc/pc.h act on the machine that is current; frontends watch it through
 // MachineObserver and never reach into the program.
 #pragma once
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/model/adapter.h"
 #include "pc/model/clock.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/keystroke_requests.h"
@@ -31,9 +33,14 @@ struct CursorShape {
 };
 
 struct StartState {
-  std::uint8_t videoMode = 0x03;
+  std::uint8_t videoMode = 0x03;  // one the adapter's BIOS can set (ModeAvailable)
   std::uint8_t attributeUnderCursor = 0x07;
+  Adapter adapter = Adapter::kVga;
 };
+
+// Whether the adapter's BIOS sets `mode`: the colour cards their text and
+// graphics modes (mode 7 only on the VGA), the monochrome cards mode 7 alone.
+bool ModeAvailable(Adapter adapter, std::uint8_t mode);
 
 class Machine {
  public:
@@ -77,7 +84,10 @@ class Machine {
   // tests are no passes.
   void EndAfterPasses(int passes) { passesLeft_ = passes; }
 
-  // What frontends read.
+  // What frontends read. The cell memory is the 80x25 page the adapter
+  // displays: at 0xB000 on the monochrome cards and in mode 7, else 0xB800.
+  Adapter TheAdapter() const { return adapter_; }
+  const AdapterTraits& Traits() const { return TraitsOf(adapter_); }
   const std::array<std::uint8_t, kCellMemoryBytes>& CellMemory() const { return cells_; }
   std::uint8_t CharacterAt(int cellIndex) const { return cells_[static_cast<std::size_t>(cellIndex) * 2]; }
   std::uint8_t AttributeAt(int cellIndex) const { return cells_[static_cast<std::size_t>(cellIndex) * 2 + 1]; }
@@ -85,6 +95,13 @@ class Machine {
   int HardwareCursorCell() const { return hardwareCursorCell_; }
   CursorShape Shape() const { return shape_; }
   std::uint8_t VideoMode() const { return videoMode_; }
+  std::uint16_t DisplayedSegment() const { return model::DisplayedSegment(adapter_, videoMode_); }
+  // The port base the BIOS keeps at 0040:0063 for the mode in force.
+  std::uint16_t CrtcBase() const { return CrtcBaseFor(adapter_, videoMode_); }
+  // Stores the program made into a CGA's memory outside the horizontal
+  // retrace, which the card shows as snow.
+  int SnowyStores() const { return snowyStores_; }
+  // Meaningful on a VGA only: the other cards have no DAC.
   const VgaDac& Dac() const { return dac_; }
   VgaDac& MutableDac() { return dac_; }
   Keyboard& TheKeyboard() { return keyboard_; }
@@ -94,8 +111,13 @@ class Machine {
   // The machine that pc/pc.h acts on.
   static Machine& Current();
 
-  // Services behind pc/pc.h.
+  // Services behind pc/pc.h. StoreCellAt and FillCellsAt are the program's
+  // stores into a text segment, which land only where the adapter decodes
+  // memory in the mode in force; StoreCell and FillCells store into the
+  // displayed page, as the BIOS does.
   void WriteCharacterAtCursor(std::uint8_t character, std::uint8_t attribute);
+  void StoreCellAt(std::uint16_t segment, int cellIndex, std::uint8_t character, std::uint8_t attribute);
+  void FillCellsAt(std::uint16_t segment, int cellIndex, int count, std::uint8_t character, std::uint8_t attribute);
   void StoreCell(int cellIndex, std::uint8_t character, std::uint8_t attribute);
   void FillCells(int cellIndex, int count, std::uint8_t character, std::uint8_t attribute);
   void WriteCursorRecord(pc::CursorPosition position);
@@ -132,8 +154,12 @@ class Machine {
   friend class CurrentMachineScope;
   static Machine* current_;
 
+  void WriteCrtc(std::uint8_t value);
+  std::uint8_t ReadStatus();
+
   Clock& clock_;
   Keyboard& keyboard_;
+  Adapter adapter_;
   std::vector<MachineObserver*> observers_;
   std::array<std::uint8_t, kCellMemoryBytes> cells_{};
   pc::CursorPosition cursor_{0, 0};
@@ -141,6 +167,11 @@ class Machine {
   CursorShape shape_{};
   std::uint8_t videoMode_ = 0x03;
   VgaDac dac_;
+  std::uint8_t crtcIndex_ = 0;
+  std::uint8_t cursorLocationHigh_ = 0;  // register 0x0E until 0x0F follows
+  int statusReads_ = 0;
+  bool inRetrace_ = false;  // what the status port showed last
+  int snowyStores_ = 0;
   // Interrupt 0x1B: null while it holds the BIOS's handler.
   pc::InterruptHandler breakHandler_ = nullptr;
   pc::InterruptHandler ctrlCHandler_ = nullptr;

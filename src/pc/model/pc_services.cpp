@@ -12,25 +12,38 @@ model::Machine& M() {
   machine.TakeRequests();
   return machine;
 }
-constexpr std::uint8_t kVgaRowsMinusOne = model::kRows - 1;
+constexpr std::uint8_t kEgaVgaRowsMinusOne = model::kRows - 1;
+constexpr std::uint16_t kStatusOffset = 6;
+constexpr std::uint8_t kDisplayDisabled = 0x01;
 }  // namespace
 
 void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  M().StoreCell(cellIndex, character, attribute);
+  M().StoreCellAt(model::kColourTextSegment, cellIndex, character, attribute);
 }
 
 void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t character, std::uint8_t attribute) {
-  M().FillCells(cellIndex, count, character, attribute);
+  M().FillCellsAt(model::kColourTextSegment, cellIndex, count, character, attribute);
 }
 
-// The modelled adapter is a VGA and shows no snow.
+// As on the PC: past the end of a retrace, then to the start of the next.
 void StoreCellInRetrace(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  M().StoreCell(cellIndex, character, attribute);
+  model::Machine& machine = M();
+  const std::uint16_t status = static_cast<std::uint16_t>(machine.CrtcBase() + kStatusOffset);
+  while ((machine.InPort(status) & kDisplayDisabled) != 0) {
+  }
+  while ((machine.InPort(status) & kDisplayDisabled) == 0) {
+  }
+  machine.StoreCellAt(model::kColourTextSegment, cellIndex, character, attribute);
+}
+
+void StoreMonoCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
+  M().StoreCellAt(model::kMonoTextSegment, cellIndex, character, attribute);
 }
 
 CursorPosition ReadCursorRecord() { return M().CursorRecord(); }
 void WriteCursorRecord(CursorPosition position) { M().WriteCursorRecord(position); }
-void MoveHardwareCursor(std::uint16_t cellIndex) { M().MoveHardwareCursor(cellIndex); }
+std::uint8_t BiosVideoMode() { return M().VideoMode(); }
+std::uint16_t CrtcPortBase() { return M().CrtcBase(); }
 void EnableCursorEmulation() {}
 
 VideoModeInfo GetVideoMode() {
@@ -40,7 +53,8 @@ VideoModeInfo GetVideoMode() {
 }
 
 void SetVideoMode(std::uint8_t mode) { M().SetVideoMode(mode); }
-std::uint8_t FontRowsMinusOne() { return kVgaRowsMinusOne; }
+// Only an EGA or VGA video BIOS answers; otherwise DL keeps its 0.
+std::uint8_t FontRowsMinusOne() { return M().Traits().answersFontInfo ? kEgaVgaRowsMinusOne : 0; }
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) { M().SetCursorShape(startLine, endLine); }
 
 void VideoInterrupt(RegisterRecord& registers) {
