@@ -29,10 +29,10 @@ void ConsoleStartup() {
   ScreenColumns = video.columns;
   const std::uint8_t rowsMinusOne = pc::FontRowsMinusOne();
   std::uint8_t rows = static_cast<std::uint8_t>(rowsMinusOne + 1);
-  if (rowsMinusOne == 0) {
-    rows = kRowsWithoutEga;
-    SnowAvoidance = video.mode <= 3;
-  }
+  // No EGA or VGA video service: an older card, which shows snow in the
+  // colour text modes.
+  SnowAvoidance = rowsMinusOne == 0 && video.mode <= 3;
+  if (rowsMinusOne == 0) rows = kRowsWithoutEga;
   Window = OutputWindow{0, 0, static_cast<std::uint8_t>(ScreenColumns - 1), static_cast<std::uint8_t>(rows - 1)};
 
   CurrentAttribute = static_cast<std::uint8_t>(pc::ReadAttributeAtCursor() & 0x7F);

@@ -38,7 +38,7 @@ void WriteChar(std::uint8_t character) {
   if (IsGlyph(character)) {
     const std::uint16_t cell = static_cast<std::uint16_t>(position.row * ScreenColumns + position.column);
     if (pc::BiosVideoMode() == kMonochromeText) {
-      pc::StoreMonoCell(cell, character, CurrentAttribute);
+      pc::StoreCell(cell, character, CurrentAttribute, pc::kMonoTextSegment);
     } else if (SnowAvoidance) {
       pc::StoreCellInRetrace(cell, character, CurrentAttribute);
     } else {

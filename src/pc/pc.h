@@ -9,20 +9,20 @@
 
 namespace pc {
 
-// ---- Colour text video memory (segment 0xB800, page 0) ----------------------
+// ---- Text video memory (page 0) ----------------------------------------------
+constexpr std::uint16_t kColourTextSegment = 0xB800;
+constexpr std::uint16_t kMonoTextSegment = 0xB000;  // what video mode 7 displays
 // Cell n is (n / 80 + 1, n % 80 + 1) as (row, column). Indices of 2000 and up
 // lie outside the 80x25 screen; the platform stores nothing there.
-void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute);
+void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute,
+               std::uint16_t segment = kColourTextSegment);
 // A block fill of `count` equal cells from `cellIndex` on; the part that lies
 // past the last cell is dropped.
 void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t character,
                std::uint8_t attribute);
-// Same store, timed to the horizontal retrace (adapters before the EGA show
+// A colour text store timed to the horizontal retrace (adapters before the EGA show
 // snow when video memory is written during the display period).
 void StoreCellInRetrace(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute);
-// The same store into monochrome text video memory (segment 0xB000, page 0),
-// which the display shows in video mode 7.
-void StoreMonoCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute);
 
 // ---- BIOS data area (segment 0x0040) ----------------------------------------
 struct CursorPosition {

@@ -103,6 +103,32 @@ TEST(WriteChar, StoresGlyphsAndMovesTheCursor) {
   }
 }
 
+// Where a drip character lands on each card: mode 7 stores at 0xB000 and
+// moves the cursor at 0x3B4; a card without an EGA or VGA BIOS in a colour
+// mode times the store to the retrace.
+TEST(WriteChar, StoresIntoTheDisplayedSegmentOfEachCard) {
+  const struct {
+    model::Adapter adapter;
+    std::uint8_t mode;
+  } cases[] = {
+      {model::Adapter::kVga, 3}, {model::Adapter::kVga, 7}, {model::Adapter::kEga, 3},      {model::Adapter::kCga, 3},
+      {model::Adapter::kCga, 2}, {model::Adapter::kMda, 7}, {model::Adapter::kHercules, 7},
+  };
+  for (const auto& c : cases) {
+    ModelledPc pc({c.mode, 0x07, c.adapter});
+    ConsoleStartup();
+    SetTextColour(4);
+    PlaceCursor(64, 25);
+    const int snowBefore = pc.machine.SnowyStores();
+    WriteChar(0xAD);
+    const std::string what = std::string(model::TraitsOf(c.adapter).name) + " mode " + std::to_string(c.mode);
+    EXPECT_EQ(pc.CharAt(64, 25), 0xAD) << what;
+    EXPECT_EQ(pc.AttrAt(64, 25), 0x04) << what;
+    EXPECT_EQ(pc.machine.HardwareCursorCell(), ModelledPc::Cell(65, 25)) << what;
+    EXPECT_EQ(pc.machine.SnowyStores(), snowBefore) << what;
+  }
+}
+
 TEST(WriteChar, BottomRightCornerScrollsTheScreenInCurrentAttribute) {
   ModelledPc pc;
   ConsoleStartup();

@@ -85,8 +85,10 @@ void ExpectLogoWithDrips(const MachineDump& before, const MachineDump& snapshot,
 
 class DosBoxTest : public ::testing::Test {
  protected:
-  DosBoxOutcome Run(const DosBoxSession& session) {
-    DosBoxOutcome outcome = RunDosBox(::testing::UnitTest::GetInstance()->current_test_info()->name(), session);
+  // `folder` names the scratch folder; by default the test's name.
+  DosBoxOutcome Run(const DosBoxSession& session, std::string folder = "") {
+    if (folder.empty()) folder = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    DosBoxOutcome outcome = RunDosBox(folder, session);
     EXPECT_TRUE(outcome.ran) << "DOSBox did not run the batch to its end:\n" << outcome.log;
     return outcome;
   }
@@ -245,12 +247,12 @@ TEST_F(DosBoxTest, CgaRunsWithoutTheFontServiceToTheSameScreen) {
                                                {"DUMP AFTER.BIN", "DUMP /R DRIPS.BIN"}})});
   const MachineDump before = Dump(outcome, "BEFORE.BIN");
   const MachineDump after = Dump(outcome, "AFTER.BIN");
-  const Recording model = Record(outcome.folder, {}, true);
+  const Recording model = Record(outcome.folder, {"--adapter cga"}, true);
   // The drips go through the stores timed to the retrace.
   ExpectLogoWithDrips(before, Dump(outcome, "DRIPS.BIN"), model);
 
   EXPECT_EQ(KeptExitCode(outcome), 0);
-  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --bin";
+  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --adapter cga";
   EXPECT_EQ(after.cursorColumn, 0);
   EXPECT_EQ(after.cursorRow, 11);
   EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
@@ -274,22 +276,124 @@ TEST_F(DosBoxTest, CtrlCRaisedByDosWhileTheVectorsAreRestoredStillRestoresThem) 
   EXPECT_EQ(after.vector23, before.vector23);
 }
 
-// A processor that runs more than 65535 wait-loop iterations a millisecond
-// (DOSBox's dynamic core at 300000 cycles, about 100000 of them, like a fast
-// Pentium) keeps the same pace: the calibrated count must not wrap at 16
-// bits, which made this run last 11 ticks.
-TEST_F(DosBoxTest, FastProcessorKeepsThePace) {
-  const DosBoxOutcome outcome = Run({.cycles = 300000, .core = "dynamic",
-                                     .commands = Join({{"KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"),
-                                                       {"DUMP AFTER.BIN"}})});
+// The run's length in timer ticks, from the dump before the intro to the one
+// after it, at a speed setting. The waits follow the timer chip, so a
+// processor that speeds up after the calibration keeps the pace. DOSBox's
+// cycles=max does that: it starts at 3000 cycles and raises them over the
+// first second or so, and a first run after DOSBox starts draws its opening
+// transition at that speed; a second run finds it at full speed. On a slow
+// processor the drawing's own time comes on top, so that length is reported,
+// not bounded.
+struct SpeedCase {
+  const char* name;
+  const char* cycles;
+  const char* core;
+  int mostTicks;             // 0: reported, not bounded
+  int mostTicksWhileRising;  // cycles=max: the first run; 0 for a fixed speed
+};
+
+constexpr int kFewestTicks = 73;  // the waits' 4033.85 ms and the calibration's start
+
+const SpeedCase kSpeeds[] = {
+    {"MaxNormal", "max", "normal", 76, 80},
+    {"MaxDynamic", "max", "dynamic", 76, 80},
+    {"Fixed200000Normal", "fixed 200000", "normal", 76, 0},
+    {"Fixed200000Dynamic", "fixed 200000", "dynamic", 76, 0},
+    {"Fixed20000Normal", "fixed 20000", "normal", 77, 0},
+    {"Fixed3000Normal", "fixed 3000", "normal", 0, 0},
+};
+
+class DosBoxSpeedTest : public DosBoxTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(DosBoxSpeedTest, RunLengthInTicks) {
+  const SpeedCase& speed = GetParam();
+  const bool rising = speed.mostTicksWhileRising != 0;
+  std::vector<std::vector<std::string>> commands;
+  if (rising) commands.push_back({"KEY", "DUMP FIRSTB.BIN", "KORVEX", "DUMP FIRSTA.BIN"});
+  commands.push_back({"KEY", "DUMP BEFORE.BIN"});
+  commands.push_back(RunKeepingExitCode("KORVEX"));
+  commands.push_back({"DUMP AFTER.BIN"});
+  const DosBoxOutcome outcome = Run({.cycles = speed.cycles, .core = speed.core, .commands = Join(commands)},
+                                    std::string("Speed") + speed.name);
   const MachineDump before = Dump(outcome, "BEFORE.BIN");
   const MachineDump after = Dump(outcome, "AFTER.BIN");
   const Recording model = Record(outcome.folder, {});
 
   EXPECT_EQ(KeptExitCode(outcome), 0);
   EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --bin";
-  ExpectOnePassRun(before, after);
+  const int ticks = static_cast<int>(after.ticks - before.ticks);
+  std::cout << "run at cycles=" << speed.cycles << ", core=" << speed.core << ": " << ticks << " ticks\n";
+  EXPECT_GE(ticks, kFewestTicks);
+  if (speed.mostTicks != 0) {
+    EXPECT_LE(ticks, speed.mostTicks);
+  }
+  if (rising) {
+    const int firstTicks =
+        static_cast<int>(Dump(outcome, "FIRSTA.BIN").ticks - Dump(outcome, "FIRSTB.BIN").ticks);
+    std::cout << "first run, while DOSBox raises its speed: " << firstTicks << " ticks\n";
+    EXPECT_GE(firstTicks, kFewestTicks);
+    EXPECT_LE(firstTicks, speed.mostTicksWhileRising);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, DosBoxSpeedTest, ::testing::ValuesIn(kSpeeds),
+                         [](const ::testing::TestParamInfo<SpeedCase>& param) { return param.param.name; });
+
+// Each of DOSBox's display adapters against the modelled PC as the same card.
+// A keystroke waits from the start, so one pass runs.
+struct AdapterCase {
+  const char* machine;  // DOSBox's machine=
+  const char* adapter;  // korvex-record's --adapter
+  int videoMode;        // at power-on, and kept
+  int mostTicks;
+};
+
+// At fixed 20000 cycles. On the CGA each drip character waits for a
+// horizontal retrace, and the status bit it waits on stays set through the
+// whole vertical retrace: a few ticks more.
+const AdapterCase kAdapters[] = {
+    {"vgaonly", "vga", 3, 77},
+    {"ega", "ega", 3, 77},
+    {"cga", "cga", 3, 82},
+    {"hercules", "hercules", 7, 77},
+};
+
+class DosBoxAdapterTest : public DosBoxTest, public ::testing::WithParamInterface<AdapterCase> {};
+
+TEST_P(DosBoxAdapterTest, EndsAsTheModelledCard) {
+  const AdapterCase& card = GetParam();
+  const DosBoxOutcome outcome =
+      Run({.machine = card.machine,
+           .commands = Join({{"KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"), {"DUMP AFTER.BIN"}})},
+          std::string("Adapter") + card.machine);
+  const MachineDump before = Dump(outcome, "BEFORE.BIN");
+  const MachineDump after = Dump(outcome, "AFTER.BIN");
+  const Recording model = Record(outcome.folder, {std::string("--adapter ") + card.adapter}, true);
+  ASSERT_EQ(model.exitCode, 0);
+
+  EXPECT_EQ(before.videoMode, card.videoMode);
+  EXPECT_EQ(after.videoMode, card.videoMode);
+  EXPECT_EQ(KeptExitCode(outcome), model.exitCode);
+  EXPECT_TRUE(after.video == model.screen) << "the displayed memory differs from korvex-record --adapter "
+                                           << card.adapter;
+  EXPECT_EQ(after.cursorColumn, model.cursorColumn);
+  EXPECT_EQ(after.cursorRow, model.cursorRow);
+  EXPECT_EQ(after.crtcCursorLocation, model.cursorRow * 80 + model.cursorColumn);
+  EXPECT_EQ(model.keysWaiting, 1);
+  EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
+  EXPECT_EQ(after.vector1B, before.vector1B);
+  EXPECT_EQ(after.vector23, before.vector23);
+  if (std::string(card.adapter) == "vga") {
+    EXPECT_TRUE(after.dac == before.dac) << "DAC entries 0-255 changed";
+  }
+  const int ticks = static_cast<int>(after.ticks - before.ticks);
+  std::cout << "run on machine=" << card.machine << ": " << ticks << " ticks\n";
+  EXPECT_GE(ticks, kFewestTicks);
+  EXPECT_LE(ticks, card.mostTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, DosBoxAdapterTest, ::testing::ValuesIn(kAdapters),
+                         [](const ::testing::TestParamInfo<AdapterCase>& param) { return param.param.machine; });
 
 // The timeline: a record taken from the timer interrupt during the fill
 // phase shows the logo at full brightness, cell for cell as the modelled PC

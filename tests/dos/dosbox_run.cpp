@@ -28,7 +28,7 @@ std::string Config(const DosBoxSession& session, const fs::path& folder) {
   std::ostringstream config;
   config << "[sdl]\nfullscreen=false\n"
          << "[dosbox]\nmachine=" << session.machine << "\nmemsize=4\n"
-         << "[cpu]\ncore=" << session.core << "\ncputype=auto\ncycles=fixed " << session.cycles << "\n"
+         << "[cpu]\ncore=" << session.core << "\ncputype=auto\ncycles=" << session.cycles << "\n"
          << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
          << "[autoexec]\nmount c \"" << folder.string() << "\"\nc:\n@echo off\n";
   for (const std::string& line : session.commands) config << line << "\n";

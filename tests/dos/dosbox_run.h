@@ -9,7 +9,7 @@ namespace dos_test {
 
 struct DosBoxSession {
   std::string machine = "vgaonly";
-  int cycles = 20000;                // fixed
+  std::string cycles = "fixed 20000";  // as DOSBox's cycles= takes it
   std::string core = "normal";
   std::vector<std::string> commands; // batch lines run on drive C:
 };

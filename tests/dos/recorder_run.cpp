@@ -32,6 +32,12 @@ Recording Record(const std::string& folder, const std::vector<std::string>& opti
     std::string event;
     fields >> time >> event;
     if (recording.eventTimes.empty() || recording.eventTimes.back() != time) recording.eventTimes.push_back(time);
+    if (event == "cursor") {
+      fields >> recording.cursorColumn >> recording.cursorRow;
+      --recording.cursorColumn;
+      --recording.cursorRow;
+    }
+    if (event == "keys") fields >> recording.keysWaiting;
     if (event != "cell") continue;
     int column = 0, row = 0;
     std::string character, attribute;

@@ -18,6 +18,8 @@ struct Recording {
   std::vector<std::uint8_t> screen;  // the final 4000 bytes
   std::vector<TraceCell> cells;      // every cell stored, in order (with a trace)
   std::vector<double> eventTimes;    // the distinct times of the trace's events
+  int cursorColumn = -1, cursorRow = -1;  // the last cursor record, from 0 (with a trace)
+  int keysWaiting = -1;                   // keystrokes left at the end (with a trace)
 };
 
 // Runs korvex-record with `options` in `folder`; with `trace` it also reads

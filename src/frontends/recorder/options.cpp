@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/play_options.h"
+#include "pc/model/machine.h"
 #include "vga/image.h"
 #include "video/container.h"
 
@@ -65,6 +66,11 @@ std::string CheckTogether(const Options& options) {
   for (const auto& [missing, message] : needs) {
     if (missing) return message;
   }
+  if (options.startMode && !model::ModeAvailable(options.adapter, *options.startMode)) {
+    constexpr char kHex[] = "0123456789abcdef";
+    const std::string mode{kHex[*options.startMode >> 4], kHex[*options.startMode & 0x0F]};
+    return "--start-mode: the " + std::string(model::TraitsOf(options.adapter).name) + " has no video mode " + mode;
+  }
   return "";
 }
 
@@ -93,7 +99,15 @@ cli::CommandLine DeclareCommandLine(Options& options) {
   cli::DeclarePasses(line, options.passes);
   time("break-at", [&options](std::int64_t us) { options.breakAtUs = us; });
   hexByte("start-attr", options.startAttribute);
-  hexByte("start-mode", options.startMode);
+  line.Value("start-mode", "one or two hex digits", [&options](const std::string& value) {
+    options.startMode = ParseHexByte(value);
+    return options.startMode.has_value();
+  });
+  line.Value("adapter", std::string(model::kAdapterChoices), [&options](const std::string& value) {
+    const std::optional<model::Adapter> adapter = model::AdapterNamed(value);
+    if (adapter) options.adapter = *adapter;
+    return adapter.has_value();
+  });
   path("bin", options.binPath);
   path("trace", options.tracePath);
   path("cast", options.castPath);

@@ -16,7 +16,7 @@ struct Options {
   int passes = 0;                      // the machine's own key at the end of pass N; 0: none
   std::optional<std::int64_t> breakAtUs;
   std::uint8_t startAttribute = 0x07;
-  std::uint8_t startMode = 0x03;
+  std::optional<std::uint8_t> startMode;  // default: the adapter's power-on mode
   model::Adapter adapter = model::Adapter::kVga;
   std::string binPath;  // each path: empty when not asked for, "-" for standard output
   std::string tracePath;

@@ -42,7 +42,9 @@ class StringSink final : public output::ByteSink {
 RunEnd RecordRun(const Options& options, RunOutputs& outputs) {
   model::VirtualClock clock;
   model::BufferedKeyboard keyboard;
-  model::Machine machine(clock, keyboard, model::StartState{options.startMode, options.startAttribute});
+  const model::StartState start{options.startMode.value_or(model::TraitsOf(options.adapter).powerOnMode),
+                                options.startAttribute, options.adapter};
+  model::Machine machine(clock, keyboard, start);
 
   std::optional<TraceWriter> trace;
   if (outputs.trace != nullptr) {

@@ -11,7 +11,6 @@ namespace pc_dos {
 
 constexpr std::uint16_t kBiosDataSegment = 0x0040;
 constexpr std::uint16_t kTextVideoSegment = 0xB800;
-constexpr std::uint16_t kMonoVideoSegment = 0xB000;
 
 template <typename T>
 concept FarUnit = std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t>;

@@ -17,14 +17,9 @@ std::uint16_t Cell(std::uint8_t character, std::uint8_t attribute) {
 
 // Nothing is stored past the page's 4000 bytes: beyond them lie the other
 // pages, or on a CGA with 16 KB the start of the same memory again.
-void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
+void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute, std::uint16_t segment) {
   if (cellIndex >= kCellCount) return;
-  pc_dos::StoreVideoWord(static_cast<std::uint16_t>(cellIndex * 2), Cell(character, attribute));
-}
-
-void StoreMonoCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  if (cellIndex >= kCellCount) return;
-  pc_dos::StoreVideoWord(static_cast<std::uint16_t>(cellIndex * 2), Cell(character, attribute), pc_dos::kMonoVideoSegment);
+  pc_dos::StoreVideoWord(static_cast<std::uint16_t>(cellIndex * 2), Cell(character, attribute), segment);
 }
 
 void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t character, std::uint8_t attribute) {

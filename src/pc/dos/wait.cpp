@@ -1,50 +1,54 @@
-// Millisecond waits: a busy loop calibrated against the BIOS timer tick.
+// Millisecond waits: busy waits timed by the timer chip, after a start-up
+// step that takes one to two timer ticks.
 #include "pc/dos/bios_data.h"
+#include "pc/dos/timer_wait.h"
 #include "pc/pc.h"
 
 namespace pc {
 
 namespace {
 
-constexpr std::uint32_t kNeverRunsOut = 0x7FFFFFFF;
-constexpr std::uint32_t kMsPerTickRounded = 55;
+constexpr std::uint32_t kWithoutEnd = 0xFFFFFFFF;
 constexpr std::uint16_t kUnchangingByteOffset = 0x0000;  // the first serial port's address
 
-// Wider than the 16 bits a slow PC needs: a fast Pentium runs more than
-// 65535 iterations in a millisecond, and a wrapped count would cut every
-// wait short.
-std::uint32_t LoopsPerMs;
+std::uint8_t CountStep;  // 2 in mode 3, 1 in mode 2
 
-// Counts down from `count` until the count goes below zero or the byte at
-// 0040:offset differs from `copy`; returns what is left of the count.
-std::uint32_t RunLoop(std::uint32_t count, std::uint16_t offset, std::uint8_t copy) {
+// Latches channel 0 (command 0x00 to port 0x43) and reads the latched count
+// from port 0x40, low byte first, with interrupts off so that nothing comes
+// between the latch and the reads.
+std::uint16_t ReadCount() {
+  std::uint16_t count;
   asm volatile(
-      "movw %w[seg], %%gs\n"
-      "1:\n\t"
-      "subl $1, %[count]\n\t"
-      "js 2f\n\t"
-      "cmpb %%gs:(%[off]), %[copy]\n\t"
-      "je 1b\n"
-      "2:"
-      : [count] "+r"(count)
-      : [off] "r"(static_cast<std::uint32_t>(offset)), [copy] "q"(copy), [seg] "r"(pc_dos::kBiosDataSegment)
-      : "cc", "memory");
+      "cli\n\t"
+      "xorb %%al, %%al\n\t"
+      "outb %%al, $0x43\n\t"
+      "inb $0x40, %%al\n\t"
+      "movb %%al, %%ah\n\t"
+      "inb $0x40, %%al\n\t"
+      "xchgb %%al, %%ah\n\t"
+      "sti"
+      : "=a"(count)
+      :
+      : "memory");
   return count;
+}
+
+// Follows the count until `fall` has passed or the byte at 0040:offset
+// changes from what it holds now.
+__attribute__((noinline)) std::uint32_t Follow(std::uint32_t fall, std::uint16_t offset) {
+  const std::uint8_t copy = pc_dos::BiosByte(offset);
+  return pc_dos::FollowCount(ReadCount, [offset, copy] { return pc_dos::BiosByte(offset) != copy; }, fall);
 }
 
 }  // namespace
 
+// Waits for the tick count to change, then follows the count through one
+// whole tick to learn the mode.
 void CalibrateWait() {
-  const std::uint8_t before = pc_dos::BiosByte(pc_dos::kTickCountOffset);
-  RunLoop(kNeverRunsOut, pc_dos::kTickCountOffset, before);
-  const std::uint8_t tick = pc_dos::BiosByte(pc_dos::kTickCountOffset);
-  const std::uint32_t loopsPerTick = kNeverRunsOut - RunLoop(kNeverRunsOut, pc_dos::kTickCountOffset, tick);
-  LoopsPerMs = (loopsPerTick + kMsPerTickRounded / 2) / kMsPerTickRounded;
+  Follow(kWithoutEnd, pc_dos::kTickCountOffset);
+  CountStep = pc_dos::CountStepFromTick(Follow(kWithoutEnd, pc_dos::kTickCountOffset));
 }
 
-void WaitMs(std::uint16_t ms) {
-  const std::uint8_t copy = pc_dos::BiosByte(kUnchangingByteOffset);
-  for (; ms != 0; --ms) RunLoop(LoopsPerMs, kUnchangingByteOffset, copy);
-}
+void WaitMs(std::uint16_t ms) { Follow(pc_dos::TimerClocksInMs(ms) * CountStep, kUnchangingByteOffset); }
 
 }  // namespace pc

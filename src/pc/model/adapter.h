@@ -11,12 +11,14 @@
 #include <optional>
 #include <string_view>
 
+#include "pc/pc.h"
+
 namespace model {
 
 enum class Adapter { kVga, kEga, kCga, kMda, kHercules };
 
-constexpr std::uint16_t kColourTextSegment = 0xB800;
-constexpr std::uint16_t kMonoTextSegment = 0xB000;
+constexpr std::uint16_t kColourTextSegment = pc::kColourTextSegment;
+constexpr std::uint16_t kMonoTextSegment = pc::kMonoTextSegment;
 constexpr std::uint16_t kColourCrtcBase = 0x3D4;
 constexpr std::uint16_t kMonoCrtcBase = 0x3B4;
 

@@ -17,8 +17,8 @@ constexpr std::uint16_t kStatusOffset = 6;
 constexpr std::uint8_t kDisplayDisabled = 0x01;
 }  // namespace
 
-void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  M().StoreCellAt(model::kColourTextSegment, cellIndex, character, attribute);
+void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute, std::uint16_t segment) {
+  M().StoreCellAt(segment, cellIndex, character, attribute);
 }
 
 void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t character, std::uint8_t attribute) {
@@ -34,10 +34,6 @@ void StoreCellInRetrace(std::uint16_t cellIndex, std::uint8_t character, std::ui
   while ((machine.InPort(status) & kDisplayDisabled) == 0) {
   }
   machine.StoreCellAt(model::kColourTextSegment, cellIndex, character, attribute);
-}
-
-void StoreMonoCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  M().StoreCellAt(model::kMonoTextSegment, cellIndex, character, attribute);
 }
 
 CursorPosition ReadCursorRecord() { return M().CursorRecord(); }

@@ -5,7 +5,7 @@
 ; DUMP.COM /R FILE writes the record taken by the resident copy to FILE.
 ;
 ; The record, 4832 bytes:
-;      0  4000  text video memory B800:0000
+;      0  4000  the displayed text memory: B000:0000 in mode 7, else B800:0000
 ;   4000   768  DAC entries 0-255, red, green, blue
 ;   4768     2  cursor record of page 0 (0040:0050): column, row
 ;   4770     2  cursor shape (0040:0060): end line, start line
@@ -59,7 +59,13 @@ take_record:
         push    di
         push    ds
         cld
+        mov     ax, 0x0040
+        mov     ds, ax
         mov     ax, 0xB800
+        cmp     byte [0x49], 7
+        jne     .colour
+        mov     ax, 0xB000
+.colour:
         mov     ds, ax
         xor     si, si
         mov     cx, 2000
