@@ -239,27 +239,6 @@ TEST_F(DosBoxTest, GraphicsModeAtStartEndsInTextModeWithTheSameScreen) {
   EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
 }
 
-// 4. A CGA: no EGA/VGA video service, cells stored in the retrace, no DAC
-// to fade, so only the screen counts.
-TEST_F(DosBoxTest, CgaRunsWithoutTheFontServiceToTheSameScreen) {
-  const DosBoxOutcome outcome =
-      Run({.machine = "cga", .commands = Join({{"DUMP /T 22", "KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"),
-                                               {"DUMP AFTER.BIN", "DUMP /R DRIPS.BIN"}})});
-  const MachineDump before = Dump(outcome, "BEFORE.BIN");
-  const MachineDump after = Dump(outcome, "AFTER.BIN");
-  const Recording model = Record(outcome.folder, {"--adapter cga"}, true);
-  // The drips go through the stores timed to the retrace.
-  ExpectLogoWithDrips(before, Dump(outcome, "DRIPS.BIN"), model);
-
-  EXPECT_EQ(KeptExitCode(outcome), 0);
-  EXPECT_TRUE(after.video == model.screen) << "the final screen differs from korvex-record --adapter cga";
-  EXPECT_EQ(after.cursorColumn, 0);
-  EXPECT_EQ(after.cursorRow, 11);
-  EXPECT_EQ(after.WaitingKeys(), std::vector<std::uint16_t>{kTypedKey});
-  EXPECT_EQ(after.vector1B, before.vector1B);
-  ExpectOnePassRun(before, after, 4600);
-}
-
 // DOS raises Ctrl-C (interrupt 0x23) on entry to the call that puts vector
 // 0x1B back at program end: the program's Ctrl-C handler ends it there with
 // exit code 255, and that inner program end must still restore both vectors.
@@ -364,12 +343,16 @@ TEST_P(DosBoxAdapterTest, EndsAsTheModelledCard) {
   const AdapterCase& card = GetParam();
   const DosBoxOutcome outcome =
       Run({.machine = card.machine,
-           .commands = Join({{"KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"), {"DUMP AFTER.BIN"}})},
+           .commands = Join({{"DUMP /T 22", "KEY", "DUMP BEFORE.BIN"}, RunKeepingExitCode("KORVEX"),
+                             {"DUMP AFTER.BIN", "DUMP /R DRIPS.BIN"}})},
           std::string("Adapter") + card.machine);
   const MachineDump before = Dump(outcome, "BEFORE.BIN");
   const MachineDump after = Dump(outcome, "AFTER.BIN");
   const Recording model = Record(outcome.folder, {std::string("--adapter ") + card.adapter}, true);
   ASSERT_EQ(model.exitCode, 0);
+  // During the fill phase: the drips in the displayed memory, the rest as the
+  // modelled card has it then (on the Hercules, blank: the logo went to 0xB800).
+  ExpectLogoWithDrips(before, Dump(outcome, "DRIPS.BIN"), model);
 
   EXPECT_EQ(before.videoMode, card.videoMode);
   EXPECT_EQ(after.videoMode, card.videoMode);

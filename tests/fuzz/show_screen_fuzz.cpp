@@ -26,7 +26,8 @@ std::uint8_t cells[kCellCount * 2];
 
 namespace pc {
 
-void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
+void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute, std::uint16_t segment) {
+  if (segment != kColourTextSegment) Fault("a cell stored outside colour text memory", cellIndex, 1);
   if (cellIndex >= kCellCount) Fault("a cell stored past the screen", cellIndex, 1);
   cells[cellIndex * 2] = character;
   cells[cellIndex * 2 + 1] = attribute;
