@@ -11,6 +11,7 @@
 #include "frontends/recorder/pictures.h"
 #include "frontends/recorder/record_run.h"
 #include "frontends/recorder/video_recording.h"
+#include "pc/model/machine.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ int RecordSideBySide(const recorder::Options& options, output::OutputFile& png) 
   for (model::Adapter adapter : kSideBySide) {
     recorder::Options run = options;
     run.adapter = adapter;
+    // A start mode the card's BIOS has not (a graphics mode on the MDA):
+    // the card starts as it does at power-on.
+    if (run.startMode && !model::ModeAvailable(adapter, *run.startMode)) run.startMode.reset();
     recorder::Pictures pictures(run, vga::CardFor(adapter), true, nullptr);
     recorder::RunOutputs sinks;
     sinks.watchers.push_back(&pictures);
