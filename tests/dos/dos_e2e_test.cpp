@@ -259,8 +259,10 @@ TEST_F(DosBoxTest, CtrlCRaisedByDosWhileTheVectorsAreRestoredStillRestoresThem) 
 // after it, at a speed setting. The waits follow the timer chip, so a
 // processor that speeds up after the calibration keeps the pace. DOSBox's
 // cycles=max does that: it starts at 3000 cycles and raises them over the
-// first second or so, and a first run after DOSBox starts draws its opening
-// transition at that speed; a second run finds it at full speed. On a slow
+// first second or so, as fast as the host lets it, and a first run after
+// DOSBox starts draws its opening transition at that speed (78-82 ticks
+// seen, by the host's load; a run all at 3000 cycles takes 84); a second run
+// finds it at full speed. On a slow
 // processor the drawing's own time comes on top, so that length is reported,
 // not bounded.
 struct SpeedCase {
@@ -274,8 +276,8 @@ struct SpeedCase {
 constexpr int kFewestTicks = 73;  // the waits' 4033.85 ms and the calibration's start
 
 const SpeedCase kSpeeds[] = {
-    {"MaxNormal", "max", "normal", 76, 80},
-    {"MaxDynamic", "max", "dynamic", 76, 80},
+    {"MaxNormal", "max", "normal", 76, 88},
+    {"MaxDynamic", "max", "dynamic", 76, 88},
     {"Fixed200000Normal", "fixed 200000", "normal", 76, 0},
     {"Fixed200000Dynamic", "fixed 200000", "dynamic", 76, 0},
     {"Fixed20000Normal", "fixed 20000", "normal", 77, 0},
