@@ -260,35 +260,36 @@ TEST_F(DosBoxTest, CtrlCRaisedByDosWhileTheVectorsAreRestoredStillRestoresThem) 
 // processor that speeds up after the calibration keeps the pace. DOSBox's
 // cycles=max does that: it starts at 3000 cycles and raises them over the
 // first second or so, as fast as the host lets it, and a first run after
-// DOSBox starts draws its opening transition at that speed (78-82 ticks
-// seen, by the host's load; a run all at 3000 cycles takes 84); a second run
-// finds it at full speed. On a slow
+// DOSBox starts draws its opening transition at that speed, or slower when
+// the host is busy (78-91 ticks seen; a run all at 3000 cycles takes 84):
+// its length is reported and held only to the waits' least. A second run
+// finds DOSBox at full speed. On a slow
 // processor the drawing's own time comes on top, so that length is reported,
 // not bounded.
 struct SpeedCase {
   const char* name;
   const char* cycles;
   const char* core;
-  int mostTicks;             // 0: reported, not bounded
-  int mostTicksWhileRising;  // cycles=max: the first run; 0 for a fixed speed
+  int mostTicks;  // 0: reported, not bounded
+  bool rising;    // cycles=max: a first run while DOSBox raises its speed
 };
 
 constexpr int kFewestTicks = 73;  // the waits' 4033.85 ms and the calibration's start
 
 const SpeedCase kSpeeds[] = {
-    {"MaxNormal", "max", "normal", 76, 88},
-    {"MaxDynamic", "max", "dynamic", 76, 88},
-    {"Fixed200000Normal", "fixed 200000", "normal", 76, 0},
-    {"Fixed200000Dynamic", "fixed 200000", "dynamic", 76, 0},
-    {"Fixed20000Normal", "fixed 20000", "normal", 77, 0},
-    {"Fixed3000Normal", "fixed 3000", "normal", 0, 0},
+    {"MaxNormal", "max", "normal", 76, true},
+    {"MaxDynamic", "max", "dynamic", 76, true},
+    {"Fixed200000Normal", "fixed 200000", "normal", 76, false},
+    {"Fixed200000Dynamic", "fixed 200000", "dynamic", 76, false},
+    {"Fixed20000Normal", "fixed 20000", "normal", 77, false},
+    {"Fixed3000Normal", "fixed 3000", "normal", 0, false},
 };
 
 class DosBoxSpeedTest : public DosBoxTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(DosBoxSpeedTest, RunLengthInTicks) {
   const SpeedCase& speed = GetParam();
-  const bool rising = speed.mostTicksWhileRising != 0;
+  const bool rising = speed.rising;
   std::vector<std::vector<std::string>> commands;
   if (rising) commands.push_back({"KEY", "DUMP FIRSTB.BIN", "KORVEX", "DUMP FIRSTA.BIN"});
   commands.push_back({"KEY", "DUMP BEFORE.BIN"});
@@ -312,8 +313,7 @@ TEST_P(DosBoxSpeedTest, RunLengthInTicks) {
     const int firstTicks =
         static_cast<int>(Dump(outcome, "FIRSTA.BIN").ticks - Dump(outcome, "FIRSTB.BIN").ticks);
     std::cout << "first run, while DOSBox raises its speed: " << firstTicks << " ticks\n";
-    EXPECT_GE(firstTicks, kFewestTicks);
-    EXPECT_LE(firstTicks, speed.mostTicksWhileRising);
+    EXPECT_GE(firstTicks, kFewestTicks) << "the waits ran short while DOSBox raised its speed";
   }
 }
 
