@@ -261,9 +261,10 @@ TEST_F(DosBoxTest, CtrlCRaisedByDosWhileTheVectorsAreRestoredStillRestoresThem) 
 // cycles=max does that: it starts at 3000 cycles and raises them over the
 // first second or so, as fast as the host lets it, and a first run after
 // DOSBox starts draws its opening transition at that speed, or slower when
-// the host is busy (78-91 ticks seen; a run all at 3000 cycles takes 84):
-// its length is reported and held only to the waits' least. A second run
-// finds DOSBox at full speed. On a slow
+// the host is busy (78-91 ticks seen; a run all at 3000 cycles takes 84). A
+// second run finds DOSBox at full speed, which is what the host gives it:
+// 75-76 ticks on a quiet host, 80 seen on a busy one. So both cycles=max runs
+// are held only to the waits' least, and their lengths reported. On a slow
 // processor the drawing's own time comes on top, so that length is reported,
 // not bounded.
 struct SpeedCase {
@@ -277,8 +278,8 @@ struct SpeedCase {
 constexpr int kFewestTicks = 73;  // the waits' 4033.85 ms and the calibration's start
 
 const SpeedCase kSpeeds[] = {
-    {"MaxNormal", "max", "normal", 76, true},
-    {"MaxDynamic", "max", "dynamic", 76, true},
+    {"MaxNormal", "max", "normal", 0, true},
+    {"MaxDynamic", "max", "dynamic", 0, true},
     {"Fixed200000Normal", "fixed 200000", "normal", 76, false},
     {"Fixed200000Dynamic", "fixed 200000", "dynamic", 76, false},
     {"Fixed20000Normal", "fixed 20000", "normal", 77, false},
