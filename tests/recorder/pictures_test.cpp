@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,81 @@ TEST(RecorderPng, SideBySideIsTheVgaThenTheOtherCards) {
   // Above and below the EGA's 350 lines and the CGA's 200: black.
   EXPECT_EQ(row.At(736 + 100, 24), Rgb8{});
   EXPECT_EQ(row.At(736 + 656 + 100, 99), Rgb8{});
+}
+
+// Each adapter's picture at its own size, also stretched to 4:3, in the PNG
+// and the GIF alike.
+TEST(RecorderPng, EachAdapterAtItsSize) {
+  struct Case {
+    const char* adapter;
+    int widthPx, heightPx, aspectHeightPx;
+  };
+  const Case cases[] = {{"vga", 720, 400, 540},
+                        {"ega", 640, 350, 480},
+                        {"cga", 640, 200, 480},
+                        {"mda", 720, 350, 540},
+                        {"hercules", 720, 350, 540}};
+  for (const Case& c : cases) {
+    Scratch scratch;
+    const std::string adapter = std::string("--adapter ") + c.adapter + " --png-at 2500 ";
+    ASSERT_TRUE(Record(adapter + "--png " + (scratch / "p.png")));
+    ASSERT_TRUE(Record(adapter + "--aspect --scale 2 --png " + (scratch / "a.png")));
+    const Image plain = ReadPng(scratch / "p.png");
+    const Image aspect = ReadPng(scratch / "a.png");
+    EXPECT_EQ(plain.widthPx, c.widthPx) << c.adapter;
+    EXPECT_EQ(plain.heightPx, c.heightPx) << c.adapter;
+    EXPECT_EQ(aspect.widthPx, 2 * c.widthPx) << c.adapter;
+    EXPECT_EQ(aspect.heightPx, 2 * c.aspectHeightPx) << c.adapter;
+  }
+  Scratch scratch;
+  ASSERT_TRUE(Record("--adapter cga --screen logo --aspect --gif " + (scratch / "g.gif")));
+  const Gif gif = ReadGif(scratch / "g.gif", {});
+  EXPECT_EQ(gif.widthPx, 640);
+  EXPECT_EQ(gif.heightPx, 480);
+}
+
+// 250 ms into a run the flash's bright white full blocks are half faded out
+// on the VGA; the EGA and the CGA have no DAC, so they show them in full
+// white. At that moment and halfway through the logo's fade-in every pixel
+// of every card but the VGA is one of the card's own colours (the
+// monochrome cards: black and their two greens).
+TEST(RecorderPng, NoFadeWithoutADac) {
+  struct Case {
+    const char* adapter;
+    std::optional<Rgb8> flash;  // what every pixel shows at 250 ms
+    std::vector<Rgb8> colours;  // every colour the card can show
+  };
+  std::vector<Rgb8> sixteen;
+  for (std::uint32_t rgb : {0x000000u, 0x0000AAu, 0x00AA00u, 0x00AAAAu, 0xAA0000u, 0xAA00AAu, 0xAA5500u, 0xAAAAAAu,
+                            0x555555u, 0x5555FFu, 0x55FF55u, 0x55FFFFu, 0xFF5555u, 0xFF55FFu, 0xFFFF55u, 0xFFFFFFu}) {
+    sixteen.push_back(Rgb8{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                           static_cast<std::uint8_t>(rgb)});
+  }
+  const std::vector<Rgb8> green = {Rgb8{}, Rgb8{0, 0x9A, 0}, Rgb8{0, 0xFF, 0}};
+  const Case cases[] = {{"ega", Rgb8{0xFF, 0xFF, 0xFF}, sixteen},
+                        {"cga", Rgb8{0xFF, 0xFF, 0xFF}, sixteen},
+                        {"mda", std::nullopt, green},
+                        {"hercules", std::nullopt, green}};
+  Scratch scratch;
+  ASSERT_TRUE(Record("--png-at 250 --png " + (scratch / "vga.png")));
+  const Image vga = ReadPng(scratch / "vga.png");
+  EXPECT_NE(vga.At(0, 0), (Rgb8{0xFF, 0xFF, 0xFF}));
+  EXPECT_NE(vga.At(0, 0), Rgb8{});
+  for (const Case& c : cases) {
+    for (const char* ms : {"250", "500"}) {
+      const std::string path = scratch / (std::string(c.adapter) + ms + ".png");
+      ASSERT_TRUE(Record(std::string("--adapter ") + c.adapter + " --png-at " + ms + " --png " + path));
+      const Image picture = ReadPng(path);
+      ASSERT_GT(picture.pixels.size(), 0u);
+      for (const Rgb8& pixel : picture.pixels) {
+        ASSERT_NE(std::find(c.colours.begin(), c.colours.end(), pixel), c.colours.end())
+            << c.adapter << " " << ms << ": " << int{pixel.red} << "," << int{pixel.green} << "," << int{pixel.blue};
+        if (c.flash && std::string(ms) == "250") {
+          ASSERT_EQ(pixel, *c.flash) << c.adapter;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
