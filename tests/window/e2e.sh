@@ -180,15 +180,13 @@ case $case in
   destroyed)
     # Another client destroys the window (as a window manager's kill does):
     # while the intro runs that is a close, 129; after the end, 0. Nothing
-    # on stderr either way.
-    for when in running ended; do
+    # on stderr either way. The drawing that meets the destruction is a
+    # matter of timing, so it is done at a few moments of the run.
+    for when in running:0.4 running:0.9 running:1.5 ended:5; do
       start_window
-      if [ $when = ended ]; then
-        xdotool key x
-        sleep 5
-      else
-        sleep 1.5
-      fi
+      [ "${when%:*}" = ended ] && xdotool key x
+      sleep "${when#*:}"
+      when=${when%:*}
       kill -0 "$app" 2>/dev/null || fail "$when: the window ended by itself"
       xdotool windowclose "$wid" || fail "cannot destroy the window"
       wait_window 5

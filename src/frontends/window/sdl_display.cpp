@@ -4,6 +4,7 @@
 #include "frontends/window/keys.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -21,7 +22,9 @@ constexpr const char* kTitle = "korvex syndicatrium";
 // manager's kill), and Xlib's own handler would print its error report and
 // exit on the first request that names it. The window's errors say instead
 // that it is gone, which ends the run as the close button does; any other
-// error goes on to the handler that was there.
+// error goes on to the handler that was there. The server's DestroyNotify
+// says the same, usually before any request of ours has failed, and from
+// then on nothing is drawn.
 std::atomic<unsigned long> gXWindow{0};
 std::atomic<bool> gXWindowGone{false};
 XErrorHandler gPreviousXHandler = nullptr;
@@ -40,6 +43,52 @@ void WatchForForeignDestruction(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
   gXWindow = info.info.x11.window;
   gPreviousXHandler = XSetErrorHandler(OnXError);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void NoteDestroyNotify(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type == DestroyNotify && gXWindow != 0 && event.xdestroywindow.window == gXWindow) gXWindowGone = true;
+}
+
+// True when the renderer draws through OpenGL done on the CPU (Mesa's
+// llvmpipe or softpipe, as on a display with no GPU behind it).
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const GLubyte* (APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(GL_RENDERER));
+  if (name == nullptr) return false;
+  return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+         std::strstr(name, "Software Rasterizer") != nullptr;
+}
+
+// Mesa's software GL on X asks the server for the window's size before it
+// draws and uses the answer unchecked: once another client has destroyed
+// the window that size is whatever its stack held, and its drawing threads
+// crash. There SDL's own software renderer, drawing straight into a shared
+// X image, does the same work on the CPU and meets a destroyed window only
+// as X errors. A GPU keeps the GL renderer, and SDL_RENDER_DRIVER, when
+// set, chooses as ever.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* video = SDL_GetCurrentVideoDriver();
+  const bool mayReplace = (asked == nullptr || asked[0] == '\0') && video != nullptr && std::strcmp(video, "x11") == 0;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer != nullptr && mayReplace && DrawsWithSoftwareGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) {
+    // Without this SDL would put the software renderer's picture on screen
+    // through a GL renderer of its own.
+    if (mayReplace) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
 }
 
 }  // namespace
@@ -130,8 +179,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     SDL_SetWindowPosition(sdl->window, bounds.x, bounds.y);
     SDL_SetWindowSize(sdl->window, bounds.w, bounds.h);
   }
-  sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
-  if (sdl->renderer == nullptr) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+  sdl->renderer = CreateRenderer(sdl->window);
   if (sdl->renderer != nullptr) {
     sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                      vga::kFrameWidthPx, vga::kFrameHeightPx);
@@ -155,13 +203,13 @@ SdlDisplay::SdlDisplay(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
 SdlDisplay::~SdlDisplay() = default;
 
 void SdlDisplay::Show(const vga::Frame& frame) {
-  if (gXWindowGone) return;
   static_assert(sizeof(vga::Rgb8) == 3, "a frame's rows are RGB24 as they lie");
   SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.data(), vga::kFrameWidthPx * 3);
   Present();
 }
 
 void SdlDisplay::Present() {
+  if (gXWindowGone) return;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(sdl_->renderer, &width, &height);
   const Placement place = FitInto(width, height, sdl_->ratio);
@@ -186,6 +234,7 @@ void SdlDisplay::Handle(const void* anyEvent, InputSink& sink) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(anyEvent);
   switch (event.type) {
     case SDL_QUIT: sink.OnClose(); break;
+    case SDL_SYSWMEVENT: NoteDestroyNotify(*event.syswm.msg); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) sink.OnClose();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Present();
