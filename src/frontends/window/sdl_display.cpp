@@ -25,6 +25,11 @@ constexpr const char* kTitle = "korvex syndicatrium";
 // error goes on to the handler that was there. The server's DestroyNotify
 // says the same, usually before any request of ours has failed, and from
 // then on nothing is drawn.
+// The handler goes in before SDL starts: SDL puts its own in front and, as
+// it quits, puts back the one it found. Errors still on their way then
+// (SDL wakes its event wait with an event sent to the window from a second
+// connection, which can reach the server after the window's end) meet ours
+// and not Xlib's.
 std::atomic<unsigned long> gXWindow{0};
 std::atomic<bool> gXWindowGone{false};
 XErrorHandler gPreviousXHandler = nullptr;
@@ -42,7 +47,6 @@ void WatchForForeignDestruction(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
   gXWindow = info.info.x11.window;
-  gPreviousXHandler = XSetErrorHandler(OnXError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
@@ -159,6 +163,7 @@ bool HasDisplay(std::string& error) {
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals keep their usual effect
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (gPreviousXHandler == nullptr) gPreviousXHandler = XSetErrorHandler(OnXError);
   if (!HasDisplay(error)) return nullptr;
   auto sdl = std::make_unique<Sdl>();
   sdl->ratio = options.aspect ? Ratio{4, 3} : Ratio{vga::kFrameWidthPx, vga::kFrameHeightPx};
