@@ -24,6 +24,9 @@ async function visibility(page) {
 }
 
 await main(() => withPage(async (page, { browser }) => {
+  // The page's script loads the intro after the page's load event: the run
+  // is counted from its start, as the page counts it.
+  await page.waitForSelector('#screen[data-runs="1"]', { timeout: 10000 });
   const startMs = performance.now();
   await sleep(1000);
   const other = await browser.newPage();
