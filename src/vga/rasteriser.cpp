@@ -49,8 +49,9 @@ bool BlinkingForegroundShown(std::int64_t frameNumber) { return Mod(frameNumber,
 bool CursorPhaseOn(std::int64_t frameNumber) { return Mod(frameNumber, kCursorPeriodFrames) < kCursorPeriodFrames / 2; }
 
 bool SamePicture(const ScreenState& a, std::int64_t frameA, const ScreenState& b, std::int64_t frameB) {
-  return a == b && BlinkingForegroundShown(frameA) == BlinkingForegroundShown(frameB) &&
-         CursorPhaseOn(frameA) == CursorPhaseOn(frameB);
+  // The phases first: they are cheaper to compare than the 4000 cells.
+  return BlinkingForegroundShown(frameA) == BlinkingForegroundShown(frameB) &&
+         CursorPhaseOn(frameA) == CursorPhaseOn(frameB) && a == b;
 }
 
 ScreenState CaptureState(const model::Machine& machine) {
@@ -61,11 +62,6 @@ ScreenState CaptureState(const model::Machine& machine) {
   state.cursorStartLine = machine.Shape().startLine;
   state.cursorEndLine = machine.Shape().endLine;
   return state;
-}
-
-bool DrawnAlike(const ScreenState& a, std::int64_t aFrame, const ScreenState& b, std::int64_t bFrame) {
-  return BlinkingForegroundShown(aFrame) == BlinkingForegroundShown(bFrame) &&
-         CursorPhaseOn(aFrame) == CursorPhaseOn(bFrame) && a == b;
 }
 
 namespace {

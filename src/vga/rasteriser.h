@@ -74,10 +74,6 @@ struct Frame {
 
 struct Card;
 
-// Whether two frames drawn from one state each look the same: the same
-// state in the same blink and cursor phases.
-bool DrawnAlike(const ScreenState& a, std::int64_t aFrame, const ScreenState& b, std::int64_t bFrame);
-
 // Draws scan lines [firstLine, endLine) of what the VGA shows of `state`
 // during frame `frameNumber`, leaving the other lines of `frame` as they
 // were: a frame whose screen changed while the beam drew it is drawn a

@@ -40,7 +40,7 @@ std::int64_t Pictures::Passed(std::int64_t us) {
 
 void Pictures::AddGifFrame(const vga::ScreenState& state, std::int64_t us) {
   const std::int64_t frameNumber = vga::FrameNumberAtUs(us);
-  if (pending_ && vga::DrawnAlike(pending_->state, pending_->frameNumber, state, frameNumber)) {
+  if (pending_ && vga::SamePicture(pending_->state, pending_->frameNumber, state, frameNumber)) {
     pendingCs_ += kGifFrameCs;
     return;
   }

@@ -93,7 +93,7 @@ void VideoRecording::FrameDrawn() {
     if (!error_.empty()) continue;
     const bool oneState = stretchCount_ == 1;
     if (drawn || (oneState && lastWholeFromOneState_ &&
-                              vga::DrawnAlike(lastState_, lastFrame_, stretches_[0].state, frame_))) {
+                              vga::SamePicture(lastState_, lastFrame_, stretches_[0].state, frame_))) {
       encoder_->RepeatFrame(error_);
       continue;
     }
