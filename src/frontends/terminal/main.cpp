@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kCannotRun = 1;
-constexpr int kCtrlBreakExit = 255;  // as the intro's own
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "korvex-intro: %s\n", message.c_str());
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
           terminal::StandCredits(tty.Fd(), pc->machine, play.PauseMs(), [&screen] { screen.Idle(); });
       if (pause == terminal::PauseEnd::kKey) break;
       if (pause == terminal::PauseEnd::kCtrlBreak) {
-        exitCode = kCtrlBreakExit;
+        exitCode = cli::kCtrlBreakExitCode;
         break;
       }
       // The handlers move to the next PC before this one goes.

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kCannotRun = 1;
 constexpr int kClosedWhileRunning = 128 + 1;  // as a hang-up ends korvex-intro
-constexpr int kCtrlBreakExit = 255;           // as the intro's own
 
 void RunIntro() { IntroMain(); }
 
@@ -150,7 +149,7 @@ int main(int argc, char** argv) {
       if (!play.loop || exitCode != 0 || controls.Stopped()) break;
       running = false;
       if (controls.Pause(play.PauseMs())) {
-        if (controls.CtrlBreakBetweenRuns()) exitCode = kCtrlBreakExit;
+        if (controls.CtrlBreakBetweenRuns()) exitCode = cli::kCtrlBreakExitCode;
         break;
       }
       // The window shows this PC's screen until the next one's first show.
