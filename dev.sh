@@ -119,7 +119,7 @@ case "${1:-}" in
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build build -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
     # The browser tests' puppeteer-core, as pinned in its lock file.
-    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
+    npm ci --prefix tests/frontends/web --no-audit --no-fund --loglevel=error >/dev/null
     configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
     # The README's Release build, with warnings as errors: an optimised build
     # warns of things the others do not see.

@@ -5,7 +5,7 @@
 //          node bench/web-cpu.mjs [RUNS]
 import { readdirSync, readFileSync } from 'node:fs';
 
-import { sleep, waitForExit, withPage } from '../tests/web/harness.mjs';
+import { sleep, waitForExit, withPage } from '../tests/frontends/web/harness.mjs';
 
 const kIdleMs = 5000;
 const runs = Number(process.argv[2] || 3);

@@ -1,5 +1,5 @@
 // A program source that calls outside the PC seam (here the C library's
-// toupper): linked into KORVEX.COM in place of src/console/attribute.cpp,
+// toupper): linked into KORVEX.COM in place of src/program/console/attribute.cpp,
 // it must make the link fail.
 #include <cstdint>
 

@@ -16,7 +16,7 @@ fi
 
 mkdir -p "$work/corpus"
 if ! "$clang" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-     -I"$root/src" "$root/src/screens/show_screen.cpp" "$root/tests/fuzz/show_screen_fuzz.cpp" \
+     -I"$root/src" "$root/src/program/screens/show_screen.cpp" "$root/tests/fuzz/show_screen_fuzz.cpp" \
      -o "$work/show_screen_fuzz" 2>"$work/build.log"; then
   if grep -q "libclang_rt.fuzzer\|cannot find" "$work/build.log"; then
     cat "$work/build.log"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "pc/pc.h"
-#include "screens/screen_image.h"
+#include "program/screens/screen_image.h"
 
 namespace {
 

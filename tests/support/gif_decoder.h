@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "vga/gif_encoder.h"
-#include "vga/image.h"
+#include "host/images/gif_encoder.h"
+#include "host/images/image.h"
 
 namespace gif_test {
 
-using vga::GifEncoder;
-using vga::Image;
+using images::GifEncoder;
+using images::Image;
 using vga::Rgb8;
 
 struct Source {

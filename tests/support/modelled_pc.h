@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "program/console/console.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"

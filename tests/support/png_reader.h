@@ -7,17 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "vga/image.h"
+#include "host/images/image.h"
 
 namespace test {
 
-inline vga::Image ReadPng(const std::string& path) {
+inline images::Image ReadPng(const std::string& path) {
   png_image decoded{};
   decoded.version = PNG_IMAGE_VERSION;
-  vga::Image image;
+  images::Image image;
   EXPECT_NE(png_image_begin_read_from_file(&decoded, path.c_str()), 0) << path;
   decoded.format = PNG_FORMAT_RGB;
-  image = vga::Image(static_cast<int>(decoded.width), static_cast<int>(decoded.height));
+  image = images::Image(static_cast<int>(decoded.width), static_cast<int>(decoded.height));
   EXPECT_NE(png_image_finish_read(&decoded, nullptr, image.pixels.data(), 0, nullptr), 0) << path;
   return image;
 }

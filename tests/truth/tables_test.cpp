@@ -1,8 +1,8 @@
 // The code's own tables against the documented ones.
 #include <gtest/gtest.h>
 
-#include "vga/colours.h"
-#include "charset/cp437.h"
+#include "host/vga/colours.h"
+#include "host/charset/cp437.h"
 #include "pc/model/vga_dac.h"
 #include "truth/vga_documented.h"
 

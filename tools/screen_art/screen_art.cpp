@@ -401,7 +401,7 @@ std::string GenerateSource(const Screen& screen, const std::vector<std::uint8_t>
                            const std::string& artFileName) {
   std::string out;
   out += "// Generated from " + artFileName + " by korvex-screen-art: edit the drawing there.\n";
-  out += "#include <cstdint>\n\n#include \"screens/screens.h\"\n\nnamespace {\n\n";
+  out += "#include <cstdint>\n\n#include \"program/screens/screens.h\"\n\nnamespace {\n\n";
   out += "constexpr std::uint8_t kBytes[" + std::to_string(bytes.size()) + "] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     out += i % 12 == 0 ? "\n   " : "";

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "intro/intro.h"
+#include "program/intro/entry.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"
@@ -25,8 +25,6 @@ class CharacterLog final : public model::MachineObserver {
   std::array<bool, 256> seen{};
 };
 
-void RunIntro() { IntroMain(); }
-
 void Run(bool breakDuringDrips, CharacterLog& log) {
   model::VirtualClock clock;
   model::BufferedKeyboard keyboard;
@@ -37,7 +35,7 @@ void Run(bool breakDuringDrips, CharacterLog& log) {
   } else {
     keyboard.Press(model::kEnterKeystroke);
   }
-  machine.Run(RunIntro);
+  machine.Run(IntroMain);
   for (int cell = 0; cell < model::kCellCount; ++cell) log.seen[machine.CharacterAt(cell)] = true;
 }
 

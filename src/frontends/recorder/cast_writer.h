@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "output/output_file.h"
-#include "text_render/screen_renderer.h"
+#include "host/output/output_file.h"
+#include "host/text_render/screen_renderer.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/pictures.h"
 #include "frontends/recorder/record_run.h"
@@ -37,7 +37,7 @@ constexpr vga::Rgb8 kSideBySideGap{0x40, 0x40, 0x40};
 // The same run once on each kind of card, their pictures of one moment in
 // a row; the exit code is the VGA's run's.
 int RecordSideBySide(const recorder::Options& options, output::OutputFile& png) {
-  std::vector<vga::Image> images;
+  std::vector<images::Image> images;
   int exitCode = 0;
   for (model::Adapter adapter : kSideBySide) {
     recorder::Options run = options;
@@ -54,7 +54,7 @@ int RecordSideBySide(const recorder::Options& options, output::OutputFile& png) 
   }
   std::string bytes;
   std::string error;
-  if (!vga::EncodePng(vga::SideBySide(images, kSideBySideGapPx, kSideBySideGap), bytes, error)) {
+  if (!images::EncodePng(images::SideBySide(images, kSideBySideGapPx, kSideBySideGap), bytes, error)) {
     return Fail("cannot make the PNG: " + error);
   }
   png.Write(bytes);

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <utility>
 
-#include "cli/play_options.h"
+#include "host/cli/play_options.h"
 #include "pc/model/machine.h"
-#include "vga/image.h"
-#include "video/container.h"
+#include "host/images/image.h"
+#include "host/video/container.h"
 
 namespace recorder {
 
@@ -120,7 +120,7 @@ cli::CommandLine DeclareCommandLine(Options& options) {
     return value == "-" || video::ContainerOf(value).has_value();
   });
   line.Number("fps", 1, kMaxFps, [&options](std::int64_t n) { options.fps = static_cast<int>(n); });
-  line.Number("scale", 1, vga::kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); })
+  line.Number("scale", 1, images::kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); })
       .Flag("aspect", [&options] { options.aspect = true; })
       .Flag("loop", [&options] { options.loop = true; })
       .Flag("side-by-side", [&options] { options.sideBySide = true; })

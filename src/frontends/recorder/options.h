@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "host/cli/command_line.h"
 #include "pc/model/adapter.h"
 
 namespace recorder {

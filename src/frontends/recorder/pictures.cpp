@@ -9,8 +9,8 @@ Pictures::Pictures(const Options& options, const vga::Card& card, bool png, outp
   if (png) pngAtUs_ = options.pngAtUs.value_or(model::VirtualClock::kNoMoment);
   if (gif != nullptr) {
     const int widthPx = card_.FrameWidthPx() * scale_.factor;
-    const int heightPx = vga::ScaledHeightPx(card_.FrameWidthPx(), card_.FrameHeightPx(), scale_);
-    gif_ = std::make_unique<vga::GifEncoder>(widthPx, heightPx, vga::GifOptions{options.loop},
+    const int heightPx = images::ScaledHeightPx(card_.FrameWidthPx(), card_.FrameHeightPx(), scale_);
+    gif_ = std::make_unique<images::GifEncoder>(widthPx, heightPx, images::GifOptions{options.loop},
                                              [gif](const char* data, std::size_t size) { gif->Write(data, size); });
   }
 }
@@ -64,15 +64,15 @@ void Pictures::Ended(const model::Machine& machine, std::int64_t endUs) {
   }
 }
 
-const vga::Image& Pictures::Picture(const Moment& moment) {
+const images::Image& Pictures::Picture(const Moment& moment) {
   vga::Rasterise(card_, moment.state, moment.frameNumber, frame_);
-  vga::ScaleFrame(frame_, scale_, picture_);
+  images::ScaleFrame(frame_, scale_, picture_);
   return picture_;
 }
 
-bool Pictures::Png(std::string& out, std::string& error) { return vga::EncodePng(PngPicture(), out, error); }
+bool Pictures::Png(std::string& out, std::string& error) { return images::EncodePng(PngPicture(), out, error); }
 
-const vga::Image& Pictures::PngPicture() { return Picture(*pngMoment_); }
+const images::Image& Pictures::PngPicture() { return Picture(*pngMoment_); }
 
 bool Pictures::FinishGif(std::string& error) {
   if (pending_) gif_->AddFrame(Picture(*pending_), pendingCs_);

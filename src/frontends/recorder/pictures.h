@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 #include "frontends/recorder/record_run.h"
-#include "vga/card.h"
-#include "vga/gif_encoder.h"
-#include "vga/image.h"
-#include "vga/png_encoder.h"
-#include "vga/rasteriser.h"
+#include "host/vga/card.h"
+#include "host/images/gif_encoder.h"
+#include "host/images/image.h"
+#include "host/images/png_encoder.h"
+#include "host/vga/rasteriser.h"
 
 namespace recorder {
 
@@ -36,7 +36,7 @@ class Pictures final : public RunWatcher {
   // with one line in `error`.
   bool Png(std::string& out, std::string& error);
   // The PNG's picture, valid until the next call.
-  const vga::Image& PngPicture();
+  const images::Image& PngPicture();
   bool FinishGif(std::string& error);
 
  private:
@@ -48,19 +48,19 @@ class Pictures final : public RunWatcher {
   std::int64_t NextMoment() const;
   void AddGifFrame(const vga::ScreenState& state, std::int64_t us);
   // Drawn into picture_, which stays valid until the next call.
-  const vga::Image& Picture(const Moment& moment);
+  const images::Image& Picture(const Moment& moment);
 
   const vga::Card& card_;
-  vga::ScaleOptions scale_;
+  images::ScaleOptions scale_;
   // Reused for every picture: a frame's worth of memory allocated and freed
   // 50 times a virtual second made glibc give it back to the kernel and
   // take it again each time.
   vga::Frame frame_;
-  vga::Image picture_;
+  images::Image picture_;
   const model::Machine* machine_ = nullptr;
   std::optional<std::int64_t> pngAtUs_;  // set when a PNG is wanted; kNoMoment: the exit
   std::optional<Moment> pngMoment_;
-  std::unique_ptr<vga::GifEncoder> gif_;
+  std::unique_ptr<images::GifEncoder> gif_;
   std::int64_t nextGifUs_ = 0;
   // The GIF frame not yet handed to the encoder: its picture is drawn once,
   // and lengthened while the moments after it would draw the same.

@@ -4,29 +4,24 @@
 #include <optional>
 #include <utility>
 
-#include "console/console.h"
 #include "frontends/recorder/cast_writer.h"
 #include "frontends/recorder/trace_writer.h"
-#include "intro/intro.h"
+#include "program/intro/entry.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"
-#include "screens/screens.h"
 
 namespace recorder {
 
 namespace {
 
-const ScreenImage* screenToShow = nullptr;
-
-// Shows one screen on a cleared modelled screen, for previewing a drawing.
-void ShowOneScreen() {
-  ClearScreen();
-  ShowScreen(*screenToShow);
-  pc::Terminate(0);
+// The program's entry for --screen NAME: one drawing alone.
+using ProgramEntry = void (*)();
+ProgramEntry PreviewEntry(const std::string& screenName) {
+  if (screenName == "flash") return FlashScreenMain;
+  if (screenName == "logo") return LogoScreenMain;
+  return CreditsScreenMain;
 }
-
-void RunIntro() { IntroMain(); }
 
 class StringSink final : public output::ByteSink {
  public:
@@ -72,14 +67,7 @@ RunEnd RecordRun(const Options& options, RunOutputs& outputs) {
   for (RunWatcher* watcher : outputs.watchers) watcher->Started(machine, clock);
 
   RunEnd end;
-  if (!options.screenName.empty()) {
-    screenToShow = options.screenName == "flash" ? &FlashScreen
-                   : options.screenName == "logo" ? &LogoScreen
-                                                  : &CreditsScreen;
-    end.exitCode = machine.Run(ShowOneScreen);
-  } else {
-    end.exitCode = machine.Run(RunIntro);
-  }
+  end.exitCode = machine.Run(options.screenName.empty() ? IntroMain : PreviewEntry(options.screenName));
   end.endUs = clock.NowUs();
   for (RunWatcher* watcher : outputs.watchers) watcher->Ended(machine, end.endUs);
   const auto& cells = machine.CellMemory();

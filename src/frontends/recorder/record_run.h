@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 #include "frontends/recorder/options.h"
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 #include "pc/model/clock.h"
 #include "pc/model/machine_observer.h"
 

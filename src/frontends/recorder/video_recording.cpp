@@ -24,7 +24,7 @@ VideoRecording::VideoRecording(const Options& options, output::OutputFile& file)
       scale_{options.scale.value_or(video::DefaultScale(container_)), options.aspect},
       fps_(options.fps.value_or(0)) {
   vga::Rasterise(card_, vga::ScreenState{}, 0, picture_);  // the card's size
-  vga::ScaleFrame(picture_, scale_, scaled_);              // and the video's
+  images::ScaleFrame(picture_, scale_, scaled_);              // and the video's
   // Each frame lasts 900 x 449 dots of the 28.322 MHz clock, or 1/fps s.
   std::int64_t num = fps_ == 0 ? vga::kDotsPerFrame : 1;
   std::int64_t den = fps_ == 0 ? vga::kDotClockHz : fps_;
@@ -101,7 +101,7 @@ void VideoRecording::FrameDrawn() {
       const int endLine = i + 1 < stretchCount_ ? stretches_[i + 1].firstLine : picture_.heightPx;
       vga::RasteriseLines(card_, stretches_[i].state, frame_, stretches_[i].firstLine, endLine, picture_);
     }
-    vga::ScaleFrame(picture_, scale_, scaled_);
+    images::ScaleFrame(picture_, scale_, scaled_);
     encoder_->AddFrame(scaled_, error_);
     drawn = true;
     lastWholeFromOneState_ = oneState;

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/record_run.h"
 #include "pc/model/machine_observer.h"
-#include "vga/card.h"
-#include "vga/image.h"
-#include "vga/rasteriser.h"
-#include "video/container.h"
-#include "video/video_encoder.h"
+#include "host/vga/card.h"
+#include "host/images/image.h"
+#include "host/vga/rasteriser.h"
+#include "host/video/container.h"
+#include "host/video/video_encoder.h"
 
 namespace recorder {
 
@@ -68,7 +68,7 @@ class VideoRecording final : public RunWatcher, private model::MachineObserver {
   output::OutputFile& file_;
   const vga::Card& card_;
   video::Container container_;
-  vga::ScaleOptions scale_;
+  images::ScaleOptions scale_;
   int fps_ = 0;  // 0: the VGA's own rate
   video::VideoSettings settings_;
   std::unique_ptr<video::VideoEncoder> encoder_;  // from Open
@@ -92,7 +92,7 @@ class VideoRecording final : public RunWatcher, private model::MachineObserver {
   vga::ScreenState lastState_;
   std::int64_t lastFrame_ = -1;
   vga::Frame picture_;  // the card's size
-  vga::Image scaled_;
+  images::Image scaled_;
 };
 
 }  // namespace recorder

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 
 namespace terminal {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 #include "pc/model/paced_clock.h"
 
 namespace terminal {

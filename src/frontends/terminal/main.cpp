@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 #include "frontends/terminal/bench_log.h"
 #include "frontends/terminal/loop_play.h"
 #include "frontends/terminal/options.h"
@@ -16,7 +16,7 @@
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
-#include "intro/intro.h"
+#include "program/intro/entry.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/real_clock.h"
@@ -30,7 +30,6 @@ int Fail(const std::string& message) {
   return kCannotRun;
 }
 
-void RunIntro() { IntroMain(); }
 
 }  // namespace
 
@@ -95,7 +94,7 @@ int main(int argc, char** argv) {
       pc->machine.AddObserver(&screen);
       terminal::StopOnKey stopOnKey(tty.Fd(), pc->machine);
       if (play.loop) pc->machine.AddObserver(&stopOnKey);
-      exitCode = pc->machine.Run(RunIntro);
+      exitCode = pc->machine.Run(IntroMain);
       runUs = pc->realClock.NowUs();
       if (!play.loop || exitCode != 0 || stopOnKey.Stopped()) break;
       const terminal::PauseEnd pause =

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "cli/command_line.h"
-#include "cli/play_options.h"
-#include "text_render/colour_mode.h"
+#include "host/cli/command_line.h"
+#include "host/cli/play_options.h"
+#include "host/text_render/colour_mode.h"
 
 namespace terminal {
 

@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "output/output_file.h"
+#include "host/output/output_file.h"
 
 namespace terminal {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_render/render_options.h"
+#include "host/text_render/render_options.h"
 
 namespace terminal {
 

@@ -9,7 +9,7 @@
 
 #include "frontends/terminal/bench_log.h"
 #include "pc/model/paced_clock.h"
-#include "text_render/screen_renderer.h"
+#include "host/text_render/screen_renderer.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/tty.h"
 #include "pc/model/machine.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "vga/rasteriser.h"
+#include "host/vga/rasteriser.h"
 #include "frontends/web/web_clock.h"
-#include "intro/intro.h"
+#include "program/intro/entry.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 
@@ -39,7 +39,6 @@ int drawnTop = 0;
 int drawnEnd = 0;
 std::vector<std::uint8_t> rgba(kRgbaBytes, 0xFF);
 
-void RunIntro() { IntroMain(); }
 
 }  // namespace
 
@@ -52,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE int korvex_run(int passes) {
   current = std::make_unique<Pc>();
   if (pageHidden) current->clock.Pause();
   current->machine.EndAfterPasses(passes);
-  return current->machine.Run(RunIntro);
+  return current->machine.Run(IntroMain);
 }
 
 // Loop play's stop: the run ends at its next service call with 0.

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "pc/model/paced_clock.h"
-#include "vga/rasteriser.h"
+#include "host/vga/rasteriser.h"
 #include "frontends/window/options.h"
 #include "frontends/window/sdl_display.h"
 #include "frontends/window/shared_pc.h"
-#include "intro/intro.h"
+#include "program/intro/entry.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/real_clock.h"
@@ -24,7 +24,6 @@ namespace {
 constexpr int kCannotRun = 1;
 constexpr int kClosedWhileRunning = 128 + 1;  // as a hang-up ends korvex-intro
 
-void RunIntro() { IntroMain(); }
 
 // One run's PC, on a clock that starts with it.
 struct Pc {
@@ -144,7 +143,7 @@ int main(int argc, char** argv) {
       pc->machine.AddObserver(&screen);
       pc->machine.EndAfterPasses(play.Passes());
       controls.Running(&pc->machine);
-      exitCode = pc->machine.Run(RunIntro);
+      exitCode = pc->machine.Run(IntroMain);
       controls.Running(nullptr);
       if (!play.loop || exitCode != 0 || controls.Stopped()) break;
       running = false;

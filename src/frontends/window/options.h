@@ -1,8 +1,8 @@
 // korvex-window's command line.
 #pragma once
 
-#include "cli/command_line.h"
-#include "cli/play_options.h"
+#include "host/cli/command_line.h"
+#include "host/cli/play_options.h"
 
 namespace window {
 

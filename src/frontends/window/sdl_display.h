@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "vga/rasteriser.h"
+#include "host/vga/rasteriser.h"
 
 namespace window {
 

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "vga/rasteriser.h"
+#include "host/vga/rasteriser.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"
 

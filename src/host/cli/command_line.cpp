@@ -1,0 +1,226 @@
+#include "host/cli/command_line.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "host/cli/version.h"
+
+namespace cli {
+
+namespace {
+
+// Appended rather than "'" + Escaped(text), which GCC 12's -Wrestrict takes
+// for an overlapping copy in an optimised build.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += Escaped(text);
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min, std::int64_t max) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > max) return std::nullopt;  // also keeps the product from overflowing
+  }
+  if (value < min) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int64_t maxWhole) {
+  const std::size_t point = text.find('.');
+  const std::optional<std::int64_t> whole = WholeNumber(text.substr(0, point), 0, maxWhole);
+  if (!whole) return std::nullopt;
+  std::int64_t unit = 1;
+  for (int i = 0; i < places; ++i) unit *= 10;
+  std::int64_t fraction = 0;
+  if (point != std::string_view::npos) {
+    const std::string_view digits = text.substr(point + 1);
+    if (digits.empty()) return std::nullopt;
+    std::int64_t weight = unit / 10;
+    bool roundUp = false;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      const char c = digits[i];
+      if (c < '0' || c > '9') return std::nullopt;
+      if (weight > 0) {
+        fraction += (c - '0') * weight;
+        weight /= 10;
+      } else if (i == static_cast<std::size_t>(places)) {
+        roundUp = c >= '5';  // the first digit beyond the kept ones rounds
+      }
+    }
+    if (roundUp) ++fraction;
+  }
+  return *whole * unit + fraction;
+}
+
+CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
+  options_.push_back({"help", 'h', false, true, "", nullptr, nullptr});
+  options_.push_back({"version", 'V', false, true, "", nullptr, nullptr});
+}
+
+CommandLine& CommandLine::Flag(std::string name, std::function<void()> seen) {
+  options_.push_back({std::move(name), 0, false, false, "", nullptr, std::move(seen)});
+  return *this;
+}
+
+CommandLine& CommandLine::Value(std::string name, std::string what, std::function<bool(const std::string&)> take) {
+  options_.push_back({std::move(name), 0, true, false, std::move(what), std::move(take), nullptr});
+  return *this;
+}
+
+CommandLine& CommandLine::Number(std::string name, std::int64_t min, std::int64_t max,
+                                 std::function<void(std::int64_t)> set) {
+  const std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  return Value(std::move(name), what, [min, max, set = std::move(set)](const std::string& text) {
+    const std::optional<std::int64_t> value = WholeNumber(text, min, max);
+    if (value) set(*value);
+    return value.has_value();
+  });
+}
+
+CommandLine& CommandLine::Amount(std::string name, std::string unit, int places, std::int64_t maxWhole,
+                                 std::function<void(std::int64_t)> set) {
+  const std::string what = unit + " from 0 to " + std::to_string(maxWhole) + ", a fraction allowed";
+  return Value(std::move(name), what, [places, maxWhole, set = std::move(set)](const std::string& text) {
+    const std::optional<std::int64_t> value = Decimal(text, places, maxWhole);
+    if (value) set(*value);
+    return value.has_value();
+  });
+}
+
+CommandLine& CommandLine::Repeatable() {
+  options_.back().repeatable = true;
+  return *this;
+}
+
+CommandLine& CommandLine::Together(std::function<std::string()> check) {
+  together_.push_back(std::move(check));
+  return *this;
+}
+
+Result CommandLine::Parse(int argc, const char* const* argv) const {
+  return Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+}
+
+Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
+  std::vector<int> times(options_.size(), 0);
+  const auto bad = [](std::string why) { return Result{Outcome::kBad, std::move(why)}; };
+  // Counts the option in and hands it its value; the reason when that fails.
+  const auto use = [&](std::size_t index, const std::string* value) -> std::string {
+    const Option& option = options_[index];
+    if (++times[index] > 1 && !option.repeatable) return "--" + option.name + " given twice";
+    if (option.take && !option.take(*value)) {
+      return "--" + option.name + " takes " + option.what + ", not " + Quoted(*value);
+    }
+    if (option.seen) option.seen();
+    return "";
+  };
+
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (word == "--") {
+      if (i + 1 < arguments.size()) return bad("unexpected argument " + Quoted(arguments[i + 1]));
+      break;
+    }
+    if (word.rfind("--", 0) == 0) {
+      const std::size_t equals = word.find('=');
+      const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+      // An exact name wins over the longer names it starts.
+      std::vector<std::size_t> matches;
+      for (std::size_t o = 0; o < options_.size(); ++o) {
+        if (options_[o].name == name) {
+          matches = {o};
+          break;
+        }
+        if (!name.empty() && options_[o].name.rfind(name, 0) == 0) matches.push_back(o);
+      }
+      if (matches.empty()) return bad("unknown option " + Quoted("--" + name));
+      if (matches.size() > 1) {
+        std::string candidates;
+        for (const std::size_t o : matches) candidates += (candidates.empty() ? "--" : ", --") + options_[o].name;
+        return bad("ambiguous option " + Quoted("--" + name) + " (" + candidates + ")");
+      }
+      const std::size_t index = matches.front();
+      const Option& option = options_[index];
+      std::string value;
+      if (option.takesValue) {
+        if (equals != std::string::npos) {
+          value = word.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+          value = arguments[++i];  // taken as it stands, a leading dash included
+        } else {
+          return bad("--" + option.name + " needs a value");
+        }
+      } else if (equals != std::string::npos) {
+        return bad("--" + option.name + " takes no value");
+      }
+      if (std::string why = use(index, &value); !why.empty()) return bad(why);
+      continue;
+    }
+    if (word.size() > 1 && word[0] == '-') {
+      for (std::size_t k = 1; k < word.size(); ++k) {
+        std::size_t index = options_.size();
+        for (std::size_t o = 0; o < options_.size(); ++o) {
+          if (options_[o].letter != 0 && options_[o].letter == word[k]) index = o;
+        }
+        if (index == options_.size()) return bad("unknown option " + Quoted(std::string("-") + word[k]));
+        if (std::string why = use(index, nullptr); !why.empty()) return bad(why);
+      }
+      continue;
+    }
+    return bad("unexpected argument " + Quoted(word));
+  }
+  if (times[0] > 0) return {Outcome::kHelp, ""};
+  if (times[1] > 0) return {Outcome::kVersion, ""};
+  for (const auto& check : together_) {
+    if (std::string why = check(); !why.empty()) return bad(why);
+  }
+  return {};
+}
+
+std::optional<int> CommandLine::Conclude(const Result& result, const char* helpText) const {
+  switch (result.outcome) {
+    case Outcome::kRun: return std::nullopt;
+    case Outcome::kHelp: std::fputs(helpText, stdout); return 0;
+    case Outcome::kVersion: std::printf("%s %s\n", program_.c_str(), kVersion); return 0;
+    case Outcome::kBad: break;
+  }
+  std::fprintf(stderr, "%s: %s (try --help)\n", program_.c_str(), result.error.c_str());
+  return kBadCommandLineExit;
+}
+
+std::vector<std::string> CommandLine::LongNames() const {
+  std::vector<std::string> names;
+  for (const Option& option : options_) names.push_back("--" + option.name);
+  return names;
+}
+
+}  // namespace cli

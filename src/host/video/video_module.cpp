@@ -1,0 +1,83 @@
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <utility>
+
+#include "host/video/video_encoder.h"
+
+namespace video {
+
+namespace {
+
+class FileSink final : public VideoSink {
+ public:
+  explicit FileSink(output::OutputFile& file) : file_(file) {}
+  void Write(const char* data, std::size_t size) override { file_.Write(data, size); }
+  bool CanSeek() const override { return file_.CanSeek(); }
+  std::int64_t Seek(std::int64_t offset, int whence) override { return file_.Seek(offset, whence); }
+  std::int64_t ReadAt(std::int64_t offset, char* data, std::size_t size) override {
+    return file_.ReadAt(offset, data, size);
+  }
+
+ private:
+  output::OutputFile& file_;
+};
+
+// The module's encoder with the sink it writes to.
+class LoadedEncoder final : public VideoEncoder {
+ public:
+  explicit LoadedEncoder(output::OutputFile& file) : sink_(file) {}
+  void Adopt(VideoEncoder* encoder) { encoder_.reset(encoder); }
+  VideoSink& Sink() { return sink_; }
+  bool Open(std::string& error) override { return encoder_->Open(error); }
+  bool AddFrame(const images::Image& picture, std::string& error) override { return encoder_->AddFrame(picture, error); }
+  bool RepeatFrame(std::string& error) override { return encoder_->RepeatFrame(error); }
+  bool Finish(std::string& error) override { return encoder_->Finish(error); }
+
+ private:
+  FileSink sink_;
+  std::unique_ptr<VideoEncoder> encoder_;  // destroyed before the sink
+};
+
+using MakeFunction = VideoEncoder* (*)(const VideoSettings*, VideoSink*);
+
+// Beside the program in the build, or where installing puts it (the path
+// from the programs' folder to the module's, KORVEX_VIDEO_MODULE_FROM_BIN).
+// Loaded once and kept: the encoders' code stays as long as the process.
+MakeFunction LoadModule(std::string& error) {
+  static MakeFunction make = nullptr;
+  if (make != nullptr) return make;
+  char exe[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string folder = length > 0 ? std::string(exe, static_cast<std::size_t>(length)) : std::string();
+  folder = folder.substr(0, folder.rfind('/') + 1);
+  std::string reasons;
+  for (const std::string& path : {folder + KORVEX_VIDEO_MODULE, folder + KORVEX_VIDEO_MODULE_FROM_BIN "/" KORVEX_VIDEO_MODULE}) {
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      const char* why = ::dlerror();
+      // The first place is tried for the build; the installed one's failure is the one to tell.
+      reasons = why != nullptr ? why : path;
+      continue;
+    }
+    make = reinterpret_cast<MakeFunction>(::dlsym(module, "korvex_make_video_encoder"));
+    if (make != nullptr) return make;
+    reasons = path + " has no encoder";
+  }
+  error = "cannot load the video encoders: " + reasons;
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> MakeVideoEncoder(const VideoSettings& settings, output::OutputFile& file,
+                                               std::string& error) {
+  const MakeFunction make = LoadModule(error);
+  if (make == nullptr) return nullptr;
+  auto loaded = std::make_unique<LoadedEncoder>(file);
+  loaded->Adopt(make(&settings, &loaded->Sink()));
+  return loaded;
+}
+
+}  // namespace video

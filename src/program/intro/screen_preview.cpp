@@ -1,0 +1,15 @@
+#include "program/console/console.h"
+#include "program/intro/entry.h"
+#include "program/screens/screens.h"
+
+namespace {
+[[noreturn]] void ShowAlone(ScreenImage screen) {
+  ClearScreen();
+  ShowScreen(screen);
+  ProgramEnd(0);
+}
+}  // namespace
+
+void FlashScreenMain() { ShowAlone(FlashScreen); }
+void LogoScreenMain() { ShowAlone(LogoScreen); }
+void CreditsScreenMain() { ShowAlone(CreditsScreen); }

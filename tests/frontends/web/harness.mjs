@@ -1,0 +1,184 @@
+// What the browser tests share: the site served on 127.0.0.1 from this
+// process, Debian's chromium driven by puppeteer-core, the canvas's pixels,
+// and korvex-record's picture of the same run to compare them with.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join } from 'node:path';
+
+export const kSkip = 77;
+export const kWidth = 720;
+export const kHeight = 400;
+export const kCellWidth = 9;
+export const kCellHeight = 16;
+
+const siteDir = process.env.KORVEX_SITE_DIR;
+const recordPath = process.env.KORVEX_RECORD;
+const chromiumPath = process.env.KORVEX_CHROMIUM || '/usr/bin/chromium';
+export const kSiteFiles = ['/', '/korvex-intro.js', '/korvex-intro.wasm'];
+
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  console.log('SKIP: puppeteer-core is not installed (npm ci in tests/frontends/web)');
+  process.exit(kSkip);
+}
+if (!existsSync(chromiumPath)) {
+  console.log(`SKIP: no browser at ${chromiumPath}`);
+  process.exit(kSkip);
+}
+const { PNG } = await import('pngjs');
+
+export function fail(message) {
+  throw new Error(message);
+}
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// A static file server for the site, on an ephemeral port. `routes` can
+// change how a file is served: { '/korvex-intro.js': { status: 404 } },
+// { type: 'text/plain' }, { delayMs: 1500, onServe: () => ... }.
+function serve(routes = {}) {
+  const server = createServer((request, response) => {
+    const path = new URL(request.url, 'http://x').pathname;
+    const file = join(siteDir, path === '/' ? 'index.html' : path);
+    const route = routes[path] || {};
+    if (path.includes('..') || !existsSync(file) || route.status === 404) {
+      response.writeHead(404).end();
+      return;
+    }
+    setTimeout(() => {
+      if (route.onServe) route.onServe();
+      response.writeHead(200, { 'Content-Type': route.type || kTypes[extname(file)] || 'application/octet-stream' });
+      response.end(request.method === 'HEAD' ? undefined : readFileSync(file));
+    }, route.delayMs || 0);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Runs `body(page, session)` on the page in a fresh headless chromium, then
+// checks that the page logged no error and loaded nothing but the site's
+// three files. `throttling` keeps chromium's own throttling of hidden pages,
+// which puppeteer's default flags turn off. `routes` goes to the server;
+// `waitUntil` is when the body starts (puppeteer's goto option); with
+// `broken` the page is expected to fail, so its errors and the files it
+// did not load are the body's to judge.
+export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '' } = {}) {
+  const server = await serve(routes);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = mkdtempSync(join(tmpdir(), 'korvex-chromium-'));
+  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args,
+    ignoreDefaultArgs: throttling
+      ? ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
+         '--disable-renderer-backgrounding']
+      : [],
+  });
+  const errors = [];
+  const loaded = [];
+  try {
+    const page = await browser.newPage();
+    page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    page.on('pageerror', (error) => errors.push(String(error)));
+    page.on('requestfailed', (request) => errors.push(`failed: ${request.url()}`));
+    page.on('request', (request) => loaded.push(request.url()));
+    await page.goto(`${origin}/${query}`, { waitUntil });
+    await body(page, { origin, browser, errors });
+    if (broken) return;
+    // The page's own address comes with its query.
+    const files = loaded.map((url) => (url === `${origin}/${query}` ? `${origin}/` : url));
+    const strangers = files.filter((url) => !url.startsWith('data:') &&
+                                            !kSiteFiles.map((file) => origin + file).includes(url));
+    if (strangers.length > 0) fail(`the page loaded more than its own files: ${strangers.join(' ')}`);
+    for (const file of kSiteFiles) {
+      if (!files.includes(origin + file)) fail(`the page did not load ${file}`);
+    }
+    if (errors.length > 0) fail(`errors on the page's console:\n${errors.join('\n')}`);
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Resolves once the run has ended: the canvas's data-exit.
+export async function waitForExit(page, timeoutMs) {
+  await page.waitForSelector('#screen[data-exit]', { timeout: timeoutMs });
+  return page.$eval('#screen', (canvas) => ({ ...canvas.dataset }));
+}
+
+// The canvas's 720x400 RGBA pixels.
+export async function canvasPixels(page) {
+  const base64 = await page.$eval('#screen', (canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// Runs korvex-record with `args`, returning its PNG's RGBA pixels and the
+// trace text.
+export function record(args) {
+  const dir = mkdtempSync(join(tmpdir(), 'korvex-record-'));
+  try {
+    const png = join(dir, 'screen.png');
+    const trace = join(dir, 'trace.txt');
+    try {
+      execFileSync(recordPath, [...args, '--png', png, '--trace', trace], { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (error) {
+      if (error.status !== 0 && error.status !== 255) throw error;
+    }
+    const image = PNG.sync.read(readFileSync(png));
+    if (image.width !== kWidth || image.height !== kHeight) fail(`korvex-record's PNG is ${image.width}x${image.height}`);
+    return { pixels: image.data, trace: readFileSync(trace, 'utf8') };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Cells (column, row from 1) whose pixels differ between two RGBA frames,
+// apart from those `skip` says to leave out.
+export function differingCells(actual, expected, skip = () => false) {
+  const cells = [];
+  for (let row = 1; row <= 25; ++row) {
+    for (let column = 1; column <= 80; ++column) {
+      if (skip(column, row)) continue;
+      if (!cellEqual(actual, expected, column, row)) cells.push(`${column},${row}`);
+    }
+  }
+  return cells;
+}
+
+export function cellEqual(actual, expected, column, row) {
+  for (let y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) {
+    for (let x = (column - 1) * kCellWidth; x < column * kCellWidth; ++x) {
+      const i = (y * kWidth + x) * 4;
+      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) return false;
+    }
+  }
+  return true;
+}
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Runs a test's body and exits 0 or 1 with the reason.
+export async function main(test) {
+  try {
+    await test();
+    process.exit(0);
+  } catch (error) {
+    console.error(`FAIL: ${error.stack || error}`);
+    process.exit(1);
+  }
+}

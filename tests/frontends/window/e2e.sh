@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# korvex-window end to end on a private X server (Xvfb, display number of
+# its own choosing, so parallel runs never meet), driven through the X
+# server by xdotool and captured by xwd.
+#   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
+# CASE: nodisplay, final, resize, key, passes, loop, fullscreen, break, pause, close,
+# destroyed. Exit 77 when a tool is missing.
+set -uo pipefail
+window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
+
+work=$(mktemp -d)
+xserver=
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "$case" = nodisplay ]; then
+  # Nothing set; and a Wayland display named where XDG_RUNTIME_DIR would
+  # say, with no XDG_RUNTIME_DIR (libwayland would add a line of its own).
+  for wayland in "" nowhere-0; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ${wayland:+WAYLAND_DISPLAY=$wayland} \
+      "$window" >"$work/out" 2>"$work/err"
+    rc=$?
+    [ $rc -eq 1 ] || fail "exit $rc without a display ('$wayland'), wanted 1"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "wanted one line on stderr ('$wayland'): $(cat "$work/err")"
+    grep -q '^korvex-window: no display' "$work/err" || fail "stderr ('$wayland'): $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "wrote to stdout ('$wayland')"
+  done
+  exit 0
+fi
+
+for tool in Xvfb xdotool xwd; do
+  command -v $tool >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+source "$(dirname "$0")/../../support/xvfb.sh"
+
+now_ms() { date +%s%3N; }
+
+# Starts the window; sets $app, $wid, $started_ms (just before the process
+# started, so before the intro's clock did) and $appeared_ms (within 20 ms
+# of the window opening, which comes just before the intro's clock starts).
+start_window() {
+  started_ms=$(now_ms)
+  "$window" "$@" 2>"$work/window.err" &
+  app=$!
+  wid=
+  for _ in $(seq 500); do
+    wid=$(xdotool search --onlyvisible --name '^korvex' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.02
+  done
+  appeared_ms=$(now_ms)
+  [ -n "$wid" ] || fail "no window appeared: $(cat "$work/window.err")"
+  xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+}
+
+# Waits for the window's process; sets $rc and $ended_ms.
+wait_window() {
+  local limit_s=$1
+  for _ in $(seq $((limit_s * 20))); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$app" 2>/dev/null && fail "still running after ${limit_s} s"
+  wait "$app"
+  rc=$?
+  ended_ms=$(now_ms)
+  app=
+}
+
+start_x
+case $case in
+  final)
+    # A key early in the opening transition: one pass, then the credits.
+    "$record" --png "$work/expected.png" || fail "korvex-record --png failed"
+    start_window --scale 1 --no-aspect
+    sleep 0.3
+    xdotool key x
+    sleep 6
+    kill -0 "$app" 2>/dev/null || fail "the window did not keep the last screen"
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    # The cursor (column 1, row 12) may be in either phase of its blink:
+    # its scan lines 13 and 14 are left out.
+    "$frame_check" "$work/window.xwd" "$work/expected.png" 0,189,9,2 || fail "the window's last frame differs"
+    xdotool key y
+    wait_window 5
+    [ $rc -eq 0 ] || fail "exit $rc after the credits, wanted 0"
+    ;;
+  resize)
+    # Resized to twice its size, the picture is scaled with sharp pixels:
+    # the recorder's picture at --scale 2, pixel for pixel.
+    "$record" --scale 2 --png "$work/expected.png" || fail "korvex-record --scale 2 --png failed"
+    start_window --scale 1 --no-aspect
+    xdotool key x
+    xdotool windowmove --sync "$wid" 0 0 && xdotool windowsize --sync "$wid" 1440 800 || fail "cannot resize the window"
+    sleep 6
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    "$frame_check" "$work/window.xwd" "$work/expected.png" 0,378,18,4 || fail "the resized window's last frame differs"
+    xdotool key y
+    wait_window 5
+    ;;
+  key | passes)
+    # A key during the opening transition ends the drips after the first
+    # pass: the intro exits 4.03 s after its clock started. With --passes 2
+    # and no key, after the second: 5.74 s. One more pass takes 1.70 s.
+    if [ "$case" = key ]; then
+      start_window --exit-at-end
+      sleep 1
+      xdotool key space
+      earliest=4030 latest=5500
+    else
+      start_window --passes 2 --exit-at-end
+      earliest=5738 latest=7200
+    fi
+    wait_window 15
+    [ $rc -eq 0 ] || fail "exit $rc, wanted 0"
+    since_start=$((ended_ms - started_ms)) since_window=$((ended_ms - appeared_ms))
+    echo "ended ${since_start} ms after the start, ${since_window} ms after the window was found"
+    [ $since_start -ge $earliest ] || fail "ended $since_start ms after the start, before the passes could end"
+    [ $since_window -lt $latest ] || fail "ended $since_window ms after the window opened: a pass too many"
+    ;;
+  loop)
+    # Loop play: after the first run's credits (4.03 s) and the pause, a new
+    # run on a fresh PC, so 5.5 s in the window shows no credits; a key then
+    # ends it at once with 0.
+    "$record" --png "$work/credits.png" || fail "korvex-record --png failed"
+    start_window --loop --passes 1 --pause 0.3 --no-aspect
+    sleep 5.5
+    kill -0 "$app" 2>/dev/null || fail "the window ended by itself"
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    "$frame_check" "$work/window.xwd" "$work/credits.png" 0,189,9,2 >/dev/null && fail "still the credits: no second run"
+    xdotool key x
+    keyed_ms=$(now_ms)
+    wait_window 5
+    [ $rc -eq 0 ] || fail "exit $rc after a key in loop play, wanted 0"
+    [ $((ended_ms - keyed_ms)) -lt 1000 ] || fail "took $((ended_ms - keyed_ms)) ms to end after the key"
+    ;;
+  fullscreen)
+    # Full screen from the start, with no window manager to give it: the
+    # whole display.
+    start_window --fullscreen
+    sleep 0.5
+    geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = "$(xdotool getdisplaygeometry | tr ' ' x)" ] || fail "window of $geometry on a display of $(xdotool getdisplaygeometry)"
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    wait_window 5
+    [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
+    ;;
+  break | pause)
+    # Ctrl+Break (or Ctrl+Pause, the same key on most keyboards) during the
+    # drips ends the intro at once with 255; the window keeps its last
+    # screen, and closing it then gives that status.
+    start_window
+    sleep 2
+    if [ "$case" = break ]; then xdotool key ctrl+Break; else xdotool key ctrl+Pause; fi
+    sleep 1
+    kill -0 "$app" 2>/dev/null || fail "the window did not keep the last screen"
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    wait_window 5
+    [ $rc -eq 255 ] || fail "exit $rc after Ctrl+Break, wanted 255"
+    ;;
+  close)
+    # Closing the window while the intro runs ends it at once, as a
+    # hang-up ends korvex-intro.
+    start_window
+    sleep 1.5
+    "$close_window" "$wid" || fail "cannot ask the window to close"
+    closed_ms=$(now_ms)
+    wait_window 5
+    [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
+    [ $((ended_ms - closed_ms)) -lt 1000 ] || fail "took $((ended_ms - closed_ms)) ms to close"
+    ;;
+  destroyed)
+    # Another client destroys the window (as a window manager's kill does):
+    # while the intro runs that is a close, 129; after the end, 0. Nothing
+    # on stderr either way. The drawing that meets the destruction is a
+    # matter of timing, so it is done at a few moments of the run.
+    for when in running:0.4 running:0.9 running:1.5 ended:5; do
+      start_window
+      [ "${when%:*}" = ended ] && xdotool key x
+      sleep "${when#*:}"
+      when=${when%:*}
+      kill -0 "$app" 2>/dev/null || fail "$when: the window ended by itself"
+      xdotool windowclose "$wid" || fail "cannot destroy the window"
+      wait_window 5
+      if [ $when = running ]; then wanted=129; else wanted=0; fi
+      [ $rc -eq $wanted ] || fail "exit $rc after the window was destroyed ($when), wanted $wanted"
+      [ -s "$work/window.err" ] && fail "stderr ($when): $(cat "$work/window.err")"
+    done
+    ;;
+  *)
+    fail "unknown case $case"
+    ;;
+esac
+exit 0

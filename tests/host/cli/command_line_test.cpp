@@ -1,0 +1,135 @@
+// The one command-line parser: what each form means and the one-line reasons
+// for the forms it refuses, on a small command line of each kind of option.
+#include "host/cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Seen {
+  std::int64_t scale = 0;
+  std::vector<std::int64_t> atUs;
+  std::string name;
+  bool flag = false;
+  bool flagLong = false;
+};
+
+cli::CommandLine Declare(Seen& seen) {
+  cli::CommandLine line("korvex-test");
+  line.Number("scale", 1, 16, [&seen](std::int64_t n) { seen.scale = n; })
+      .Amount("at", "milliseconds", 3, 1000, [&seen](std::int64_t us) { seen.atUs.push_back(us); })
+      .Repeatable()
+      .Value("name", "a or -b", [&seen](const std::string& v) {
+        seen.name = v;
+        return v == "a" || v == "-b";
+      })
+      .Flag("flag", [&seen] { seen.flag = true; })
+      .Flag("flag-long", [&seen] { seen.flagLong = true; })
+      .Together([&seen] { return seen.flagLong && seen.scale == 0 ? std::string("--flag-long needs --scale") : ""; });
+  return line;
+}
+
+struct Case {
+  std::vector<std::string> words;
+  cli::Outcome outcome;
+  const char* error;  // the whole reason for kBad
+};
+
+TEST(CommandLine, FormsAndReasons) {
+  using cli::Outcome;
+  const Case cases[] = {
+      {{}, Outcome::kRun, ""},
+      {{"--scale", "16", "--scale=16"}, Outcome::kBad, "--scale given twice"},
+      {{"--at=1", "--at", "2"}, Outcome::kRun, ""},  // the repeatable one
+      {{"--sc=3"}, Outcome::kRun, ""},                // a unique prefix
+      {{"--flag"}, Outcome::kRun, ""},                // exact, though --flag-long starts with it
+      {{"--fl"}, Outcome::kBad, "ambiguous option '--fl' (--flag, --flag-long)"},
+      {{"--"}, Outcome::kRun, ""},
+      {{"--", "--flag"}, Outcome::kBad, "unexpected argument '--flag'"},
+      {{"file"}, Outcome::kBad, "unexpected argument 'file'"},
+      {{"-"}, Outcome::kBad, "unexpected argument '-'"},
+      {{"--fast"}, Outcome::kBad, "unknown option '--fast'"},
+      {{"--=3"}, Outcome::kBad, "unknown option '--'"},
+      {{"-x"}, Outcome::kBad, "unknown option '-x'"},
+      {{"-xy"}, Outcome::kBad, "unknown option '-x'"},
+      {{"-hx"}, Outcome::kBad, "unknown option '-x'"},
+      {{"--scale"}, Outcome::kBad, "--scale needs a value"},
+      {{"--scale", "0"}, Outcome::kBad, "--scale takes a whole number from 1 to 16, not '0'"},
+      {{"--scale", "17"}, Outcome::kBad, "--scale takes a whole number from 1 to 16, not '17'"},
+      {{"--scale=99999999999999999999"}, Outcome::kBad,
+       "--scale takes a whole number from 1 to 16, not '99999999999999999999'"},
+      {{"--scale", "+3"}, Outcome::kBad, "--scale takes a whole number from 1 to 16, not '+3'"},
+      {{"--scale", ""}, Outcome::kBad, "--scale takes a whole number from 1 to 16, not ''"},
+      {{"--scale", "2\n"}, Outcome::kBad, "--scale takes a whole number from 1 to 16, not '2\\n'"},
+      {{"--at", "12\n"}, Outcome::kBad, "--at takes milliseconds from 0 to 1000, a fraction allowed, not '12\\n'"},
+      {{"--name", "\x1b[2J\t"}, Outcome::kBad, "--name takes a or -b, not '\\x1b[2J\\t'"},
+      {{"--\x7f"}, Outcome::kBad, "unknown option '--\\x7f'"},
+      {{"--flag=1"}, Outcome::kBad, "--flag takes no value"},
+      {{"--help=1"}, Outcome::kBad, "--help takes no value"},
+      {{"--flag-long"}, Outcome::kBad, "--flag-long needs --scale"},
+      {{"--flag-long", "--help"}, Outcome::kHelp, ""},  // help asks for nothing together
+      {{"--help"}, Outcome::kHelp, ""},
+      {{"-h"}, Outcome::kHelp, ""},
+      {{"-V"}, Outcome::kVersion, ""},
+      {{"--vers"}, Outcome::kVersion, ""},
+      {{"-hV"}, Outcome::kHelp, ""},
+      {{"--version", "--help", "--help"}, Outcome::kHelp, ""},
+      {{"--help", "--scale", "0"}, Outcome::kBad, "--scale takes a whole number from 1 to 16, not '0'"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& word : c.words) joined += "[" + word + "]";
+    Seen seen;
+    const cli::Result result = Declare(seen).Parse(c.words);
+    EXPECT_EQ(result.outcome, c.outcome) << joined;
+    EXPECT_EQ(result.error, c.error) << joined;
+  }
+}
+
+TEST(CommandLine, ValuesReachTheirOptions) {
+  Seen seen;
+  // A value is taken as it stands, a leading dash included.
+  const cli::Result result =
+      Declare(seen).Parse({"--scale", "7", "--at", "1.0005", "--at=999.9994", "--name", "-b", "--flag"});
+  ASSERT_EQ(result.outcome, cli::Outcome::kRun) << result.error;
+  EXPECT_EQ(seen.scale, 7);
+  EXPECT_EQ(seen.atUs, (std::vector<std::int64_t>{1001, 999999}));  // the digit after microseconds rounds
+  EXPECT_EQ(seen.name, "-b");
+  EXPECT_TRUE(seen.flag);
+  EXPECT_FALSE(seen.flagLong);
+}
+
+TEST(CommandLine, DecimalAmounts) {
+  struct Row {
+    const char* text;
+    std::optional<std::int64_t> thousandths;
+  } rows[] = {
+      {"0", 0},          {"1000", 1000000}, {"1000.4", 1000400}, {"2.25", 2250}, {"0.0004", 0},
+      {"0.0005", 1},     {"007", 7000},     {"1001", std::nullopt}, {"1.", std::nullopt}, {".5", std::nullopt},
+      {"1e3", std::nullopt}, {"-1", std::nullopt}, {"1.2.3", std::nullopt}, {" 1", std::nullopt}, {"", std::nullopt},
+  };
+  for (const Row& row : rows) EXPECT_EQ(cli::Decimal(row.text, 3, 1000), row.thousandths) << row.text;
+}
+
+TEST(CommandLine, ConcludePrintsOneLineAndGivesTheExitCode) {
+  Seen seen;
+  const cli::CommandLine line = Declare(seen);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const std::optional<int> bad = line.Conclude(line.Parse({"--scale", "2\n3"}), "HELP\n");
+  const std::optional<int> help = line.Conclude(line.Parse({"-h"}), "HELP\n");
+  const std::optional<int> run = line.Conclude(line.Parse({}), "HELP\n");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(bad, 2);
+  EXPECT_EQ(help, 0);
+  EXPECT_EQ(run, std::nullopt);
+  EXPECT_EQ(out, "HELP\n");
+  EXPECT_EQ(err, "korvex-test: --scale takes a whole number from 1 to 16, not '2\\n3' (try --help)\n");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "pc/dos/dosbox_run.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace dos_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kSessionTimeout = std::chrono::seconds(40);
+constexpr const char* kDoneMarker = "DONE.TXT";
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string Config(const DosBoxSession& session, const fs::path& folder) {
+  std::ostringstream config;
+  config << "[sdl]\nfullscreen=false\n"
+         << "[dosbox]\nmachine=" << session.machine << "\nmemsize=4\n"
+         << "[cpu]\ncore=" << session.core << "\ncputype=auto\ncycles=" << session.cycles << "\n"
+         << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
+         << "[autoexec]\nmount c \"" << folder.string() << "\"\nc:\n@echo off\n";
+  for (const std::string& line : session.commands) config << line << "\n";
+  config << "echo done >" << kDoneMarker << "\nexit\n";
+  return config.str();
+}
+
+}  // namespace
+
+std::vector<std::string> RunKeepingExitCode(const std::string& program) {
+  // One file per outcome would not do: DOS opens a line's redirection even
+  // when its `if` is false.
+  return {program,
+          "if errorlevel 255 goto rc255",
+          "if errorlevel 2 goto rcother",
+          "if errorlevel 1 goto rc1",
+          "echo 0 >RC.TXT",
+          "goto rcdone",
+          ":rc1",
+          "echo 1 >RC.TXT",
+          "goto rcdone",
+          ":rc255",
+          "echo 255 >RC.TXT",
+          "goto rcdone",
+          ":rcother",
+          "echo other >RC.TXT",
+          ":rcdone"};
+}
+
+int KeptExitCode(const DosBoxOutcome& outcome) {
+  std::istringstream text(ReadFile(outcome.folder + "/RC.TXT"));
+  int code = -1;
+  text >> code;
+  return code;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session) {
+  DosBoxOutcome outcome;
+  const fs::path folder = fs::absolute(fs::path("dos-runs") / name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  outcome.folder = folder.string();
+  for (const char* program : {KORVEX_COM_PATH, KORVEX_COM_286_PATH}) {
+    fs::copy_file(program, folder / fs::path(program).filename());
+  }
+  for (const auto& entry : fs::directory_iterator(KORVEX_DOS_HELPER_DIR)) {
+    if (entry.path().extension() == ".COM") fs::copy_file(entry.path(), folder / entry.path().filename());
+  }
+  const fs::path config = folder / "dosbox.conf";
+  WriteFile(config, Config(session, folder));
+  const fs::path log = folder / "dosbox.log";
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string home = (folder / "home").string();
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FILE* out = freopen(log.c_str(), "w", stdout);
+    if (out == nullptr || dup2(fileno(stdout), 2) < 0) _exit(127);
+    execl(KORVEX_DOSBOX_PATH, "dosbox", "-conf", config.c_str(), "-exit", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kSessionTimeout;
+  int status = 0;
+  bool exited = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      exited = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!exited) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  outcome.log = ReadFile(log.string());
+  outcome.ran = exited && fs::exists(folder / kDoneMarker);
+  return outcome;
+}
+
+}  // namespace dos_test
