@@ -59,6 +59,8 @@ set(CPACK_PACKAGE_NAME korvex-intro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${KORVEX_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS text-mode intro of korvex syndicatrium, on a modelled PC")
+# The text ends with a newline: cpack strips the last line it is given,
+# which would take the indent from a bullet's continuation line.
 set(CPACK_PACKAGE_DESCRIPTION [[A short DOS text-mode intro for the group "korvex syndicatrium",
 re-created in C++. On an 80x25 colour text screen it flashes white, fades
 to black, fades in a line-art logo, lets small red and grey drips fall
@@ -70,10 +72,11 @@ The package holds:
  - korvex-window, the intro in a window, drawn pixel for pixel as the VGA
    drew it;
  - korvex-record, the intro on a virtual clock, writing the final screen, a
-   trace of every event, an asciicast recording, a PNG picture or an
-   animated GIF;
+   trace of every event, an asciicast recording, a PNG picture, an
+   animated GIF or a video (Matroska, MP4 or WebM);
  - KORVEX.COM, the intro as a DOS program for a real PC (386 or later,
-   VGA) or an emulator such as DOSBox, in /usr/share/korvex-intro.]])
+   VGA) or an emulator such as DOSBox, in /usr/share/korvex-intro.
+]])
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

@@ -46,6 +46,12 @@ for library in libc6 libstdc++6; do
   grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 
+# A list in the description is verbatim text (lines indented by two or more);
+# a line of one space's indent right after one is a list item's continuation
+# that lost its indent, which dpkg and apt show broken off the item.
+broken=$(field Description | awk 'NR > 1 && verbatim && /^ [^ .]/ { print } { verbatim = /^  / }')
+[ -z "$broken" ] || fail "the description's list has a line that lost its indent: $broken"
+
 # Every tag lintian has, down to the pedantic and experimental ones, fails
 # the test; what is left is overridden in the package, each with its reason
 # (cmake/debian/lintian-overrides).
