@@ -1,9 +1,12 @@
 // korvex-record: the intro on a virtual clock, as fast as the machine
 // allows, writing what the PC saw.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/output/output_file.h"
@@ -70,6 +73,15 @@ int main(int argc, char** argv) {
     return *exit;
   }
   std::string error;
+  // Binary bytes on a terminal are a screenful of garbage and can set its
+  // modes: refused, as gzip refuses, before anything runs.
+  for (const auto& [option, path] : {std::pair{"--bin", &options.binPath}, std::pair{"--png", &options.pngPath},
+                                     std::pair{"--gif", &options.gifPath}, std::pair{"--video", &options.videoPath}}) {
+    if (*path == "-" && ::isatty(STDOUT_FILENO)) {
+      return Fail(std::string(option) + " - writes binary data, and standard output is a terminal: "
+                  "redirect it to a file or a pipe");
+    }
+  }
 
   Output outputs[] = {{"--bin", &options.binPath, {}},
                       {"--trace", &options.tracePath, {}},

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "host/cli/picture_options.h"
 #include "host/cli/play_options.h"
 #include "pc/model/machine.h"
 #include "host/images/image.h"
@@ -53,7 +54,7 @@ std::string CheckTogether(const Options& options) {
   const std::pair<bool, const char*> needs[] = {
       {options.castTimestamp && options.castPath.empty(), "--cast-timestamp needs --cast FILE"},
       {options.pngAtUs && options.pngPath.empty(), "--png-at needs --png FILE"},
-      {options.loop && options.gifPath.empty(), "--loop needs --gif FILE"},
+      {options.gifOnce && options.gifPath.empty(), "--gif-once needs --gif FILE"},
       {(options.scale || options.aspect) && options.pngPath.empty() && options.gifPath.empty() &&
            options.videoPath.empty(),
        "--scale and --aspect need --png, --gif or --video FILE"},
@@ -120,9 +121,12 @@ cli::CommandLine DeclareCommandLine(Options& options) {
     return value == "-" || video::ContainerOf(value).has_value();
   });
   line.Number("fps", 1, kMaxFps, [&options](std::int64_t n) { options.fps = static_cast<int>(n); });
-  line.Number("scale", 1, images::kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); })
-      .Flag("aspect", [&options] { options.aspect = true; })
-      .Flag("loop", [&options] { options.loop = true; })
+  line.Number("scale", 1, images::kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); });
+  cli::DeclareAspect(line, options.aspect);
+  line
+      .Flag("gif-once", [&options] { options.gifOnce = true; })
+      // --loop is the players' loop play; a GIF repeats unless told not to.
+      .Refused("loop", "--loop is the players' loop play; a GIF repeats by default, --gif-once plays it once")
       .Flag("side-by-side", [&options] { options.sideBySide = true; })
       .Value("screen", "flash, logo or credits",
              [&options](const std::string& value) {

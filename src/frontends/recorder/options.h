@@ -29,7 +29,7 @@ struct Options {
   std::optional<std::int64_t> pngAtUs;  // the picture at that time instead of the exit
   std::optional<int> scale;             // pixels per VGA pixel, both ways (default 1; a video's own)
   bool aspect = false;                  // 720x540: the rows stretched to a 4:3 monitor
-  bool loop = false;                    // the GIF plays forever
+  bool gifOnce = false;                 // the GIF plays once and stays on its end; default: it repeats
   bool sideBySide = false;              // the PNG of a run on each kind of card
   std::optional<int> fps;               // the video samples the VGA's frames at this rate
 };

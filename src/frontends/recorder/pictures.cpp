@@ -10,7 +10,7 @@ Pictures::Pictures(const Options& options, const vga::Card& card, bool png, outp
   if (gif != nullptr) {
     const int widthPx = card_.FrameWidthPx() * scale_.factor;
     const int heightPx = images::ScaledHeightPx(card_.FrameWidthPx(), card_.FrameHeightPx(), scale_);
-    gif_ = std::make_unique<images::GifEncoder>(widthPx, heightPx, images::GifOptions{options.loop},
+    gif_ = std::make_unique<images::GifEncoder>(widthPx, heightPx, images::GifOptions{!options.gifOnce},
                                              [gif](const char* data, std::size_t size) { gif->Write(data, size); });
   }
 }

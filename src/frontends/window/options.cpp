@@ -1,12 +1,14 @@
 #include "frontends/window/options.h"
 
+#include "host/cli/picture_options.h"
+
 namespace window {
 
 cli::CommandLine DeclareCommandLine(Options& options) {
   cli::CommandLine line("korvex-window");
-  line.Number("scale", 1, kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); })
-      .Flag("no-aspect", [&options] { options.aspect = false; })
-      .Flag("exit-at-end", [&options] { options.exitAtEnd = true; })
+  line.Number("scale", 1, kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); });
+  cli::DeclareAspect(line, options.aspect);
+  line.Flag("exit-at-end", [&options] { options.exitAtEnd = true; })
       .Flag("fullscreen", [&options] { options.fullscreen = true; });
   cli::DeclarePlay(line, options.play);
   line.Together([&options] {
@@ -16,8 +18,8 @@ cli::CommandLine DeclareCommandLine(Options& options) {
 }
 
 const char* HelpText() {
-  return R"(usage: korvex-window [--scale N] [--no-aspect] [--fullscreen] [--exit-at-end]
-                     [--passes N] [--loop [--pause S]]
+  return R"(usage: korvex-window [--scale N] [--aspect | --no-aspect] [--fullscreen]
+                     [--exit-at-end] [--passes N] [--loop [--pause S]]
        korvex-window --help | --version
 
 Plays the "korvex syndicatrium" DOS text-mode intro in a window, drawn as a
@@ -25,7 +27,8 @@ PC with a VGA showed it, on this machine's clock.
 
   --scale N       a window of N times 720x540 (720x400 with --no-aspect),
                   N from 1 to 16 (default 1)
-  --no-aspect     square pixels instead of a 4:3 monitor's tall ones
+  --aspect        a 4:3 monitor's shape, 720x540, the default
+  --no-aspect     the card's own pixels instead: 720x400, square
   --fullscreen    start in full screen (Alt+Enter leaves it)
   --exit-at-end   close when the intro ends instead of keeping its last screen
   --passes N      the drips end after pass N (1 to 1000000) as if a key had

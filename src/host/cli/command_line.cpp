@@ -82,17 +82,17 @@ std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int6
 }
 
 CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
-  options_.push_back({"help", 'h', false, true, "", nullptr, nullptr});
-  options_.push_back({"version", 'V', false, true, "", nullptr, nullptr});
+  options_.push_back({"help", 'h', false, true, "", nullptr, nullptr, ""});
+  options_.push_back({"version", 'V', false, true, "", nullptr, nullptr, ""});
 }
 
 CommandLine& CommandLine::Flag(std::string name, std::function<void()> seen) {
-  options_.push_back({std::move(name), 0, false, false, "", nullptr, std::move(seen)});
+  options_.push_back({std::move(name), 0, false, false, "", nullptr, std::move(seen), ""});
   return *this;
 }
 
 CommandLine& CommandLine::Value(std::string name, std::string what, std::function<bool(const std::string&)> take) {
-  options_.push_back({std::move(name), 0, true, false, std::move(what), std::move(take), nullptr});
+  options_.push_back({std::move(name), 0, true, false, std::move(what), std::move(take), nullptr, ""});
   return *this;
 }
 
@@ -116,6 +116,11 @@ CommandLine& CommandLine::Amount(std::string name, std::string unit, int places,
   });
 }
 
+CommandLine& CommandLine::Refused(std::string name, std::string why) {
+  options_.push_back({std::move(name), 0, false, false, "", nullptr, nullptr, std::move(why)});
+  return *this;
+}
+
 CommandLine& CommandLine::Repeatable() {
   options_.back().repeatable = true;
   return *this;
@@ -136,6 +141,7 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
   // Counts the option in and hands it its value; the reason when that fails.
   const auto use = [&](std::size_t index, const std::string* value) -> std::string {
     const Option& option = options_[index];
+    if (!option.refusal.empty()) return option.refusal;
     if (++times[index] > 1 && !option.repeatable) return "--" + option.name + " given twice";
     if (option.take && !option.take(*value)) {
       return "--" + option.name + " takes " + option.what + ", not " + Quoted(*value);
@@ -219,7 +225,9 @@ std::optional<int> CommandLine::Conclude(const Result& result, const char* helpT
 
 std::vector<std::string> CommandLine::LongNames() const {
   std::vector<std::string> names;
-  for (const Option& option : options_) names.push_back("--" + option.name);
+  for (const Option& option : options_) {
+    if (option.refusal.empty()) names.push_back("--" + option.name);
+  }
   return names;
 }
 

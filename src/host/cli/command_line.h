@@ -39,6 +39,9 @@ class CommandLine {
   // those round).
   CommandLine& Amount(std::string name, std::string unit, int places, std::int64_t maxWhole,
                       std::function<void(std::int64_t)> set);
+  // --name, refused with `why` (one line): an option this program once had,
+  // or one that means something else in the others. Not among LongNames.
+  CommandLine& Refused(std::string name, std::string why);
   // The option declared last may be given more than once (by default a
   // second time is an error).
   CommandLine& Repeatable();
@@ -67,6 +70,7 @@ class CommandLine {
     std::string what;
     std::function<bool(const std::string&)> take;
     std::function<void()> seen;
+    std::string refusal;  // not empty: the option is refused with it
   };
   std::string program_;
   std::vector<Option> options_;

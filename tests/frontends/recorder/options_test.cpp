@@ -59,7 +59,12 @@ TEST(RecorderOptions, RefusesWithOneLineSayingWhy) {
       {{"--fps", "0", "--video", "v.mkv"}, "--fps takes a whole number from 1 to 240"},
       {{"--fps", "241", "--video", "v.mkv"}, "--fps takes a whole number from 1 to 240"},
       {{"--video", "-", "--bin", "-"}, "only one output can go to standard output"},
-      {{"--loop", "--png", "p"}, "--loop needs --gif"},
+      {{"--gif-once", "--png", "p"}, "--gif-once needs --gif"},
+      // --loop is the players' loop play, never a GIF's repeating.
+      {{"--loop", "--gif", "g"}, "a GIF repeats by default, --gif-once plays it once"},
+      {{"--loo", "--gif", "g"}, "--gif-once plays it once"},
+      {{"--aspect", "--no-aspect", "--png", "p"}, "--aspect and --no-aspect do not go together"},
+      {{"--no-aspect", "--no-aspect", "--png", "p"}, "--no-aspect given twice"},
       {{"--png-at", "100", "--gif", "g"}, "--png-at needs --png"},
       {{"--cast-timestamp", "--bin", "b"}, "--cast-timestamp needs --cast"},
       {{"--side-by-side", "--gif", "g"}, "--side-by-side makes a --png FILE alone"},
@@ -102,6 +107,29 @@ TEST(RecorderOptions, FileNamesThatLookLikeOptionsAndStandardOutput) {
   const auto cast = Parse({"--cast", "c", "--cast-timestamp"}, error);
   ASSERT_TRUE(cast) << error;
   EXPECT_TRUE(cast->castTimestamp);
+}
+
+// Each option's default and the option that gives the other: the card's own
+// pixels or --aspect, a repeating GIF or --gif-once.
+TEST(RecorderOptions, PictureShapeAndGifRepeating) {
+  struct Case {
+    Arguments arguments;
+    bool aspect, gifOnce;
+  };
+  const Case cases[] = {
+      {{"--gif", "g"}, false, false},
+      {{"--gif", "g", "--no-aspect"}, false, false},
+      {{"--gif", "g", "--aspect"}, true, false},
+      {{"--gif", "g", "--gif-once"}, false, true},
+      {{"--gif", "g", "--gif-o", "--aspect"}, true, true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = Parse(c.arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->aspect, c.aspect) << c.arguments.back();
+    EXPECT_EQ(options->gifOnce, c.gifOnce) << c.arguments.back();
+  }
 }
 
 TEST(RecorderOptions, HelpAndVersionNeedNoOutput) {

@@ -94,7 +94,7 @@ TEST(RecorderGif, AFrameEvery20msEndingOnTheFinalScreenAfterTheExit) {
   const Gif gif = ReadGif(gifPath, timesCs);
   EXPECT_EQ(gif.widthPx, 720);
   EXPECT_EQ(gif.heightPx, 400);
-  EXPECT_FALSE(gif.loops);
+  EXPECT_TRUE(gif.loops) << "a GIF repeats unless told --gif-once";
   ASSERT_GE(gif.delaysCs.size(), 100u);
   EXPECT_EQ(gif.delaysCs.back(), 100);
   int runCs = 0;
@@ -114,10 +114,10 @@ TEST(RecorderGif, AFrameEvery20msEndingOnTheFinalScreenAfterTheExit) {
 
 TEST(RecorderGif, SizesLoopAndARunWithoutTime) {
   Scratch scratch;
-  ASSERT_TRUE(Record("--screen logo --loop --scale 2 --aspect --gif " + (scratch / "g.gif") + " --png " +
+  ASSERT_TRUE(Record("--screen logo --gif-once --scale 2 --aspect --gif " + (scratch / "g.gif") + " --png " +
                      (scratch / "p.png")));
   const Gif gif = ReadGif(scratch / "g.gif", {});
-  EXPECT_TRUE(gif.loops);
+  EXPECT_FALSE(gif.loops) << "--gif-once: no NETSCAPE2.0 extension";
   EXPECT_EQ(gif.widthPx, 1440);
   EXPECT_EQ(gif.heightPx, 1080);
   EXPECT_EQ(gif.delaysCs, std::vector<int>{100}) << "the screen is shown at time 0 and the run ends there";

@@ -128,6 +128,57 @@ TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
   }
 }
 
+// A pseudo-terminal's master end, its slave's name for the recorder's
+// standard output.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0) name = ::ptsname(master);
+  }
+  ~PseudoTerminal() {
+    if (master >= 0) ::close(master);
+  }
+  // Reads what has come until `pid` ends; its wait status.
+  int Drain(pid_t pid, std::string& shown) const {
+    int status = 0;
+    for (;;) {
+      char buffer[4096];
+      ssize_t got;
+      while ((got = ::read(master, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<std::size_t>(got));
+      if (::waitpid(pid, &status, WNOHANG) == pid) break;
+      pollfd ready{master, POLLIN, 0};
+      ::poll(&ready, 1, 10);
+    }
+    return status;
+  }
+  int master = -1;
+  std::string name;
+};
+
+TEST(RecorderProcess, BinaryOutputsRefuseATerminalBeforeTheRun) {
+  Scratch scratch;
+  const PseudoTerminal terminal;
+  ASSERT_FALSE(terminal.name.empty()) << "no pseudo-terminal";
+  for (const char* option : {"--bin", "--png", "--gif", "--video"}) {
+    SCOPED_TRACE(option);
+    const std::vector<std::string> arguments = {"--trace", scratch / "t", option, "-"};
+    std::string shown;
+    const int status = terminal.Drain(Start(arguments, terminal.name, scratch / "stderr"), shown);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(Contents(scratch / "stderr"), "korvex-record: " + std::string(option) +
+                                                " - writes binary data, and standard output is a terminal: "
+                                                "redirect it to a file or a pipe\n");
+    EXPECT_EQ(shown, "") << "nothing reached the terminal";
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"stderr"})) << "no run: the trace never began";
+  }
+  // Text goes to a terminal as to anything else.
+  std::string shown;
+  const int status = terminal.Drain(Start({"--screen", "flash", "--trace", "-"}, terminal.name, scratch / "stderr"), shown);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Contents(scratch / "stderr");
+  EXPECT_NE(shown.find("exit 0"), std::string::npos);
+}
+
 // A run that would take hours of this machine's time: --key-at at its limit.
 const std::vector<std::string> kEndless = {"--key-at", "1000000000"};
 

@@ -51,7 +51,9 @@ TEST(WindowOptions, ScaleAspectAndExit) {
       {{"--scale", "0"}, false, 1, true, false},
       {{"--scale", "17"}, false, 1, true, false},
       {{"--scale", "2x"}, false, 1, true, false},
-      {{"--aspect"}, false, 1, true, false},
+      {{"--aspect"}, true, 1, true, false},  // the default, named as the recorder names it
+      {{"--aspect", "--no-aspect"}, false, 1, true, false},
+      {{"--no-aspect", "--no-aspect"}, false, 1, true, false},
   };
   for (const ParseCase& c : cases) {
     std::string joined;

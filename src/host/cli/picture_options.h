@@ -1,0 +1,15 @@
+// The shape of a picture, named alike in every program that makes one: the
+// card's own pixels (--no-aspect) or a 4:3 monitor's shape (--aspect). Each
+// program has its own default and takes both names, so that a command line
+// says the same thing to each.
+#pragma once
+
+#include "host/cli/command_line.h"
+
+namespace cli {
+
+// --aspect sets `aspect`, --no-aspect clears it; both together are refused.
+// `aspect` holds the program's default until then.
+void DeclareAspect(CommandLine& line, bool& aspect);
+
+}  // namespace cli
