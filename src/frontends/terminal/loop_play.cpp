@@ -26,12 +26,6 @@ bool TakeTypedKeys(int ttyFd) {
   return true;
 }
 
-void StopOnKey::OnShow() {
-  if (stopped_ || !TakeTypedKeys(fd_)) return;
-  stopped_ = true;
-  machine_.RequestStop();
-}
-
 bool WaitForInput(int ttyFd, int ms) {
   pollfd ready{ttyFd, POLLIN, 0};
   return ::poll(&ready, 1, ms) == 1;

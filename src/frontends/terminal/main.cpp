@@ -16,6 +16,7 @@
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
+#include "host/play/loop_play.h"
 #include "program/intro/entry.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
@@ -30,6 +31,61 @@ int Fail(const std::string& message) {
   return kCannotRun;
 }
 
+// Each run on a fresh PC, with a clock that starts with it.
+struct Pc {
+  model::RealClock realClock;
+  model::PacedClock clock;
+  terminal::TtyKeyboard typed;        // the keys typed, looked into
+  model::BufferedKeyboard ownKeys;    // loop play: keys typed are no keystrokes
+  model::Machine machine;
+  Pc(int ttyFd, bool loop, terminal::BenchLog* log)
+      : clock(realClock, log), typed(ttyFd), machine(clock, loop ? static_cast<model::Keyboard&>(ownKeys) : typed) {}
+};
+
+// The terminal's part in playing: its screen on each PC, the keys typed,
+// and waits that poll the terminal and keep up job control and resizing.
+class TerminalPlay final : public play::LoopFrontend {
+ public:
+  TerminalPlay(std::unique_ptr<Pc>& pc, terminal::TerminalSession& session, text_render::RenderOptions renderOptions,
+               bool loop, terminal::BenchLog* log)
+      : pc_(pc), session_(session), renderOptions_(renderOptions), loop_(loop), log_(log) {
+    Watch();
+  }
+
+  model::Machine& NextPc() override {
+    // The handlers move to the next PC before this one goes.
+    auto next = std::make_unique<Pc>(session_.TheTty().Fd(), loop_, log_);
+    session_.Serve(next->machine);
+    pc_ = std::move(next);
+    Watch();
+    return pc_->machine;
+  }
+  void RunEnded(const model::Machine&) override { runUs_ = pc_->realClock.NowUs(); }
+  bool TakeKey() override { return terminal::TakeTypedKeys(session_.TheTty().Fd()); }
+  void Wait(std::int64_t ms) override {
+    constexpr std::int64_t kSliceMs = 20;
+    screen_->Idle();
+    terminal::WaitForInput(session_.TheTty().Fd(), static_cast<int>(ms < kSliceMs ? ms : kSliceMs));
+  }
+  std::int64_t NowMs() override { return terminal::MonotonicMs(); }
+
+  // How long the last run took, for the benchmark log.
+  std::int64_t RunUs() const { return runUs_; }
+
+ private:
+  void Watch() {
+    screen_.emplace(pc_->machine, session_, renderOptions_, pc_->clock, log_);
+    pc_->machine.AddObserver(&*screen_);
+  }
+
+  std::unique_ptr<Pc>& pc_;
+  terminal::TerminalSession& session_;
+  text_render::RenderOptions renderOptions_;
+  bool loop_;
+  terminal::BenchLog* log_;
+  std::optional<terminal::TerminalScreen> screen_;
+  std::int64_t runUs_ = 0;
+};
 
 }  // namespace
 
@@ -68,47 +124,15 @@ int main(int argc, char** argv) {
 
   terminal::BenchLog log;
   const cli::PlayOptions& play = options.play;
-  // Each run on a fresh PC, with a clock that starts with it.
-  struct Pc {
-    model::RealClock realClock;
-    model::PacedClock clock;
-    terminal::TtyKeyboard typed;        // the keys typed, looked into
-    model::BufferedKeyboard ownKeys;    // loop play: keys typed are no keystrokes
-    model::Machine machine;
-    Pc(int ttyFd, bool loop, terminal::BenchLog* log)
-        : clock(realClock, log), typed(ttyFd), machine(clock, loop ? static_cast<model::Keyboard&>(ownKeys) : typed) {}
-  };
-  const auto newPc = [&] {
-    auto pc = std::make_unique<Pc>(tty.Fd(), play.loop, benchmarking ? &log : nullptr);
-    pc->machine.EndAfterPasses(play.Passes());
-    return pc;
-  };
-  std::unique_ptr<Pc> pc = newPc();
+  std::unique_ptr<Pc> pc = std::make_unique<Pc>(tty.Fd(), play.loop, benchmarking ? &log : nullptr);
   std::int64_t runUs = 0;
   int exitCode = 0;
   {
     terminal::TerminalSession session(tty, pc->machine, play.loop);
     if (!session.Enter()) return Fail("cannot set the terminal's mode");
-    for (;;) {
-      terminal::TerminalScreen screen(pc->machine, session, choice.options, pc->clock, benchmarking ? &log : nullptr);
-      pc->machine.AddObserver(&screen);
-      terminal::StopOnKey stopOnKey(tty.Fd(), pc->machine);
-      if (play.loop) pc->machine.AddObserver(&stopOnKey);
-      exitCode = pc->machine.Run(IntroMain);
-      runUs = pc->realClock.NowUs();
-      if (!play.loop || exitCode != 0 || stopOnKey.Stopped()) break;
-      const terminal::PauseEnd pause =
-          terminal::StandCredits(tty.Fd(), pc->machine, play.PauseMs(), [&screen] { screen.Idle(); });
-      if (pause == terminal::PauseEnd::kKey) break;
-      if (pause == terminal::PauseEnd::kCtrlBreak) {
-        exitCode = cli::kCtrlBreakExitCode;
-        break;
-      }
-      // The handlers move to the next PC before this one goes.
-      std::unique_ptr<Pc> next = newPc();
-      session.Serve(next->machine);
-      pc = std::move(next);
-    }
+    TerminalPlay frontend(pc, session, choice.options, play.loop, benchmarking ? &log : nullptr);
+    exitCode = play::Play(play, IntroMain, pc->machine, frontend);
+    runUs = frontend.RunUs();
   }
   if (benchmarking) output::RemoveTemporaryFilesOnSignals();
   if (benchmarking && !log.Save(benchFile, runUs, error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());

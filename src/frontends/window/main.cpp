@@ -1,6 +1,7 @@
 // korvex-window: the intro on the host's clock in a window, drawn as the
 // VGA drew it, frame by frame at the card's 70 Hz.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "frontends/window/options.h"
 #include "frontends/window/sdl_display.h"
 #include "frontends/window/shared_pc.h"
+#include "host/play/loop_play.h"
 #include "program/intro/entry.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
@@ -34,21 +36,23 @@ struct Pc {
 };
 
 // What the window's thread hands the intro's: keystrokes and Ctrl-Break for
-// the PC that runs now, and in loop play the stop a key asks for.
+// the PC that runs now (or has run last), and in loop play the stop a key
+// asks for.
 class Controls {
  public:
   explicit Controls(bool loop) : loop_(loop) {}
 
-  // The intro's thread, around each run.
+  // The intro's thread, before each run.
   void Running(model::Machine* machine) {
     std::lock_guard lock(mutex_);
     machine_ = machine;
   }
-  // The intro's thread, while the credits stand: true when the pause ended
-  // early, by a stop or by Ctrl-Break.
-  bool Pause(std::int64_t ms) {
+  // The intro's thread, while the credits stand: at most `ms`, sooner when
+  // a key or a Ctrl-Break came.
+  void Wait(std::int64_t ms) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop_ || ctrlBreak_; });
+    changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return news_; });
+    news_ = false;
   }
 
   // The window's thread.
@@ -56,28 +60,25 @@ class Controls {
     std::lock_guard lock(mutex_);
     if (loop_) {
       stop_ = true;
+      // At once: the program need not show again before it stops.
       if (machine_ != nullptr) machine_->RequestStop();
-      changed_.notify_all();
     } else if (machine_ != nullptr) {
       machine_->RequestKeystroke(key);
     }
+    news_ = true;
+    changed_.notify_all();
   }
+  // Between two runs it reaches the PC whose program has ended, where loop
+  // play looks for it.
   void CtrlBreak() {
     std::lock_guard lock(mutex_);
-    if (machine_ != nullptr) {
-      machine_->RequestCtrlBreak();
-    } else if (loop_) {
-      ctrlBreak_ = true;  // between two runs
-      changed_.notify_all();
-    }
+    if (machine_ != nullptr) machine_->RequestCtrlBreak();
+    news_ = true;
+    changed_.notify_all();
   }
   bool Stopped() {
     std::lock_guard lock(mutex_);
     return stop_;
-  }
-  bool CtrlBreakBetweenRuns() {
-    std::lock_guard lock(mutex_);
-    return ctrlBreak_;
   }
 
  private:
@@ -86,7 +87,50 @@ class Controls {
   std::condition_variable changed_;
   model::Machine* machine_ = nullptr;
   bool stop_ = false;
-  bool ctrlBreak_ = false;
+  bool news_ = false;
+};
+
+// The window's part in playing: the shared screen and the controls follow
+// each PC; the intro's thread waits on the controls.
+class WindowPlay final : public play::LoopFrontend {
+ public:
+  WindowPlay(std::unique_ptr<Pc>& pc, window::SharedScreen& screen, Controls& controls, std::atomic<bool>& running,
+             std::atomic<int>& exitCode)
+      : pc_(pc), screen_(screen), controls_(controls), running_(running), exitCode_(exitCode) {
+    Watch(pc_->machine);
+  }
+
+  model::Machine& NextPc() override {
+    // The window shows this PC's screen until the next one's first show.
+    auto next = std::make_unique<Pc>();
+    Watch(next->machine);
+    pc_ = std::move(next);
+    running_ = true;
+    return pc_->machine;
+  }
+  void RunEnded(const model::Machine& machine) override {
+    exitCode_ = machine.ExitCode();
+    running_ = false;
+  }
+  bool TakeKey() override { return controls_.Stopped(); }
+  void Wait(std::int64_t ms) override { controls_.Wait(ms); }
+  std::int64_t NowMs() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+ private:
+  void Watch(model::Machine& machine) {
+    screen_.Follow(machine);
+    machine.AddObserver(&screen_);
+    controls_.Running(&machine);
+  }
+
+  std::unique_ptr<Pc>& pc_;
+  window::SharedScreen& screen_;
+  Controls& controls_;
+  std::atomic<bool>& running_;
+  std::atomic<int>& exitCode_;
 };
 
 struct WindowInput final : window::InputSink {
@@ -138,25 +182,8 @@ int main(int argc, char** argv) {
   std::atomic<bool> running{true};  // a program is running now (the close button's code)
   std::atomic<int> exitCode{0};
   std::thread intro([&] {
-    for (;;) {
-      screen.Follow(pc->machine);
-      pc->machine.AddObserver(&screen);
-      pc->machine.EndAfterPasses(play.Passes());
-      controls.Running(&pc->machine);
-      exitCode = pc->machine.Run(IntroMain);
-      controls.Running(nullptr);
-      if (!play.loop || exitCode != 0 || controls.Stopped()) break;
-      running = false;
-      if (controls.Pause(play.PauseMs())) {
-        if (controls.CtrlBreakBetweenRuns()) exitCode = cli::kCtrlBreakExitCode;
-        break;
-      }
-      // The window shows this PC's screen until the next one's first show.
-      auto next = std::make_unique<Pc>();
-      screen.Follow(next->machine);
-      pc = std::move(next);
-      running = true;
-    }
+    WindowPlay frontend(pc, screen, controls, running, exitCode);
+    exitCode = play::Play(play, IntroMain, pc->machine, frontend);
     running = false;
     ended = true;
   });
