@@ -95,6 +95,17 @@ set(CPACK_KORVEX_OBJCOPY ${CMAKE_OBJCOPY})
 # The changelog's date is the build's (SOURCE_DATE_EPOCH when set), in the
 # form Debian's changelogs take.
 string(TIMESTAMP KORVEX_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+# The font tables' licence text, as fonts-pc's own copyright file gives it
+# (CC BY-SA 4.0 is not among Debian's common licences): the paragraph after
+# its "License: CC-BY-SA-4.0" line, up to the blank line that ends it.
+set(KORVEX_PC_FONT_COPYRIGHT /usr/share/doc/fonts-pc/copyright CACHE FILEPATH
+    "Debian fonts-pc's copyright file, whose CC BY-SA 4.0 text the package's copyright file repeats")
+file(READ ${KORVEX_PC_FONT_COPYRIGHT} korvex_font_copyright)
+string(REGEX MATCH "\nLicense: CC-BY-SA-4.0[^\n]*\n(( [^\n]*\n)+)" korvex_font_licence "${korvex_font_copyright}")
+if(NOT CMAKE_MATCH_1)
+  message(FATAL_ERROR "${KORVEX_PC_FONT_COPYRIGHT} has no CC-BY-SA-4.0 licence paragraph")
+endif()
+string(REGEX REPLACE "\n$" "" KORVEX_FONT_LICENCE_TEXT "${CMAKE_MATCH_1}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
 set(CPACK_KORVEX_COPYRIGHT ${CMAKE_BINARY_DIR}/debian/copyright)

@@ -93,18 +93,18 @@ Rgb8 RgbiColour(int colour) {
   return rgb;
 }
 
-// The green of DOSBox's monochrome (Hercules) picture, the emulator our DOS
-// runs are checked in: 6-bit DAC levels 0x26 and 0x3F of green alone
-// (Herc_Palette, src/hardware/vga_other.cpp, DOSBox 0.74), widened to 8 bits
-// as every DAC level here is. The IBM 5151's P39 phosphor lies outside the
-// sRGB gamut, so a pure green stands in for it.
+// The green of DOSBox 0.74's Hercules picture, the third of its three
+// monochrome palettes (white, which it starts in, amber, green; Herc_Palette,
+// src/hardware/vga_other.cpp): 6-bit DAC levels 0x26 and 0x3F of green
+// alone, widened to 8 bits as every DAC level here is. The IBM 5151's P39
+// phosphor lies outside the sRGB gamut, so a pure green stands in for it.
 constinit const Rgb8 kMonochromeNormal{0, model::ExpandComponent(0x26), 0};
 constinit const Rgb8 kMonochromeIntense{0, model::ExpandComponent(0x3F), 0};
 
-constinit const Card kVgaCard{9, 16, Font{kFont8x16.data(), 16}, VgaLooks, EmulatedCursorLines, -1};
-constinit const Card kEgaCard{8, 14, Font{kFont8x14.data(), 14}, EgaLooks, EmulatedCursorLines, -1};
-constinit const Card kCgaCard{8, 8, Font{kFont8x8.data(), 8}, CgaLooks, NoEmulation, -1};
-constinit const Card kMonochromeCard{9, 14, Font{kFont8x14.data(), 14}, MonochromeLooks, NoEmulation, kMonochromeUnderlineLine};
+constinit const Card kVgaCard{9, 16, Font{kVgaFont.data(), 16}, VgaLooks, EmulatedCursorLines, -1};
+constinit const Card kEgaCard{8, 14, Font{kEgaFont.data(), 14}, EgaLooks, EmulatedCursorLines, -1};
+constinit const Card kCgaCard{8, 8, Font{kCgaFont.data(), 8}, CgaLooks, NoEmulation, -1};
+constinit const Card kMonochromeCard{9, 14, Font{kMdaFont.data(), 14}, MonochromeLooks, NoEmulation, kMonochromeUnderlineLine};
 
 const Card& CardFor(model::Adapter adapter) {
   switch (adapter) {

@@ -1,6 +1,7 @@
-// korvex-vga-font and korvex-shown-characters, as the build runs them: a
-// font that lacks a character the intro shows stops the build, and the list
-// of shown characters holds what the drawings and the drips are made of.
+// korvex-vga-font and korvex-shown-characters, as the build runs them: the
+// ROM fonts of Debian's fonts-pc drawn into tables, a font the build cannot
+// trust stops it, and the list of shown characters holds what the drawings
+// and the drips are made of.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,8 +16,8 @@ namespace {
 
 using test::Scratch;
 
-constexpr const char* kFont8x14 = "/usr/share/consolefonts/Uni2-VGA14.psf.gz";
-constexpr const char* kFont8x16 = "/usr/share/consolefonts/default8x16.psf.gz";
+constexpr const char* kPcFonts = "/usr/share/fonts/pc/";
+constexpr const char* kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 int MakeFont(const std::string& arguments) {
   return std::system((std::string(KORVEX_VGA_FONT_PATH) + " " + arguments + " 2>/dev/null").c_str());
@@ -42,26 +43,69 @@ std::string GlyphLine(const std::string& source, int code) {
   return line;
 }
 
-TEST(FontTool, FindsGlyphsByUnicodeAndRefusesAFontWithoutAShownCharacter) {
-  Scratch scratch;
-  std::ofstream(scratch / "fine.txt") << "41\nDB\n";
-  std::ofstream(scratch / "arrow.txt") << "41\n10\n";  // the right-pointing triangle, which the font lacks
-  ASSERT_EQ(MakeFont(std::string(kFont8x14) + " 14 kTest " + (scratch / "font.cpp") + " " + (scratch / "fine.txt")), 0);
-  const std::string source = Read(scratch / "font.cpp");
-  std::string fullBlock = "0xFF";
-  for (int row = 1; row < 14; ++row) fullBlock += ", 0xFF";
-  EXPECT_EQ(GlyphLine(source, 0xDB), fullBlock);
-  std::string blank = "0x00";
-  for (int row = 1; row < 14; ++row) blank += ", 0x00";
-  EXPECT_EQ(GlyphLine(source, 0x10), blank);
-  EXPECT_NE(GlyphLine(source, 0x41), blank);
+std::string Rows(const char* byte, int rows) {
+  std::string line = byte;
+  for (int row = 1; row < rows; ++row) line += std::string(", ") + byte;
+  return line;
+}
 
-  EXPECT_NE(MakeFont(std::string(kFont8x14) + " 14 kTest " + (scratch / "no.cpp") + " " + (scratch / "arrow.txt")), 0);
-  EXPECT_FALSE(std::ifstream(scratch / "no.cpp").good()) << "nothing half-written";
-  // Without a list the font must be in code page 437 order, as the 8x16 is.
-  EXPECT_NE(MakeFont(std::string(kFont8x14) + " 14 kTest " + (scratch / "no.cpp")), 0);
-  EXPECT_EQ(MakeFont(std::string(kFont8x16) + " 16 kTest " + (scratch / "vga.cpp")), 0);
-  EXPECT_NE(MakeFont(std::string(kFont8x16) + " 14 kTest " + (scratch / "no.cpp")), 0) << "rows checked";
+// Each ROM font drawn at the size where its full block is the cell: the
+// block's every row lit, a space and 0x00 blank, the box-drawing vertical
+// line (0xB3, U+2502 in the font's Unicode map) down the middle of every
+// row.
+TEST(FontTool, DrawsEachRomFontAtTheSizeWhereTheFullBlockIsTheCell) {
+  struct Case {
+    const char* file;
+    int rows;
+    const char* strays;
+  };
+  const Case cases[] = {{"Px_IBM_VGA8.ttf", 16, ""},
+                        {"Px_IBM_EGA8.ttf", 14, ""},
+                        {"Px_IBM_CGA.ttf", 8, ""},
+                        {"Px_IBM_MDA.ttf", 14, " 59"}};
+  Scratch scratch;
+  std::ofstream(scratch / "shown.txt") << "41\nDB\n";
+  for (const Case& font : cases) {
+    const std::string output = scratch / "font.cpp";
+    ASSERT_EQ(MakeFont(std::string(kPcFonts) + font.file + " " + std::to_string(font.rows) + " kTest " + output + " " +
+                       (scratch / "shown.txt") + font.strays),
+              0)
+        << font.file;
+    const std::string source = Read(output);
+    EXPECT_EQ(GlyphLine(source, 0xDB), Rows("0xFF", font.rows)) << font.file;
+    EXPECT_EQ(GlyphLine(source, 0x20), Rows("0x00", font.rows)) << font.file;
+    EXPECT_EQ(GlyphLine(source, 0x00), Rows("0x00", font.rows)) << font.file << ": 0x00 is blank";
+    EXPECT_EQ(GlyphLine(source, 0xB3), Rows("0x18", font.rows)) << font.file;
+  }
+}
+
+// A font the build cannot trust stops it, with nothing half-written: one
+// that is not square dots, a size that is not the font's cell, a glyph
+// outside its cell (the MDA font's stray dot above its 'Y') unless it is
+// named, a named stray that is none, and a list that is not codes.
+TEST(FontTool, RefusesWhatWouldNotBeTheCardsFont) {
+  Scratch scratch;
+  std::ofstream(scratch / "shown.txt") << "41\nDB\n";
+  std::ofstream(scratch / "bad.txt") << "41\nXY\n";
+  const std::string shown = " " + (scratch / "shown.txt");
+  const std::string out = " kTest " + (scratch / "no.cpp");
+  const std::string vga = std::string(kPcFonts) + "Px_IBM_VGA8.ttf";
+  const std::string mda = std::string(kPcFonts) + "Px_IBM_MDA.ttf";
+  const std::string refused[] = {
+      std::string(kDejaVuMono) + " 16" + out + shown,
+      vga + " 14" + out + shown,
+      mda + " 14" + out + shown,
+      vga + " 16" + out + shown + " 59",
+      vga + " 16" + out + " " + (scratch / "bad.txt"),
+      vga + " 16" + out + " " + (scratch / "missing.txt"),
+      vga + " sixteen" + out + shown,
+      std::string(kPcFonts) + "missing.ttf 16" + out + shown,
+  };
+  for (const std::string& arguments : refused) {
+    EXPECT_NE(MakeFont(arguments), 0) << arguments;
+    EXPECT_FALSE(std::ifstream(scratch / "no.cpp").good()) << "nothing half-written: " << arguments;
+    EXPECT_FALSE(std::ifstream(scratch / "no.cpp.tmp").good()) << arguments;
+  }
 }
 
 // The flash's full blocks, the logo's line art, the drips' space, middle
