@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
+#include "pc/hardware.h"
+
 namespace pc {
 
 // ---- Text video memory (page 0) ----------------------------------------------
-constexpr std::uint16_t kColourTextSegment = 0xB800;
-constexpr std::uint16_t kMonoTextSegment = 0xB000;  // what video mode 7 displays
 // Cell n is (n / 80 + 1, n % 80 + 1) as (row, column). Indices of 2000 and up
 // lie outside the 80x25 screen; the platform stores nothing there.
 void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute,

@@ -10,7 +10,7 @@ shift
 status=0
 
 allowed='^(cstdint|cstddef|array|type_traits|limits|utility)$'
-headers=$(ls "$root"/src/program/{console,drip,screens,palette,intro}/*.h "$root"/src/pc/pc.h 2>/dev/null)
+headers=$(ls "$root"/src/program/{console,drip,screens,palette,intro}/*.h "$root"/src/pc/{pc,hardware}.h 2>/dev/null)
 n=0
 for file in "$@" $headers; do
   n=$((n + 1))

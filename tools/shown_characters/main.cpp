@@ -11,6 +11,7 @@
 #include <string>
 
 #include "program/intro/entry.h"
+#include "pc/hardware.h"
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"
@@ -36,7 +37,7 @@ void Run(bool breakDuringDrips, CharacterLog& log) {
     keyboard.Press(model::kEnterKeystroke);
   }
   machine.Run(IntroMain);
-  for (int cell = 0; cell < model::kCellCount; ++cell) log.seen[machine.CharacterAt(cell)] = true;
+  for (int cell = 0; cell < pc::kCellCount; ++cell) log.seen[machine.CharacterAt(cell)] = true;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "pc/hardware.h"
+
 namespace recorder {
 
 namespace {
@@ -36,7 +38,8 @@ CastWriter::CastWriter(const model::Machine& machine, const model::Clock& clock,
       clock_(clock),
       renderer_(text_render::RenderOptionsFor(text_render::ColourMode::kTrueColour)),
       sink_(sink) {
-  std::string header = "{\"version\": 2, \"width\": 80, \"height\": 25";
+  std::string header = "{\"version\": 2, \"width\": " + std::to_string(pc::kColumns) +
+                       ", \"height\": " + std::to_string(pc::kRows);
   if (unixTime) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, ", \"timestamp\": %" PRId64, *unixTime);

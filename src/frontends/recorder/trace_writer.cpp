@@ -1,5 +1,7 @@
 #include "frontends/recorder/trace_writer.h"
 
+#include "pc/hardware.h"
+
 namespace recorder {
 
 class TraceWriter::Line {
@@ -50,8 +52,14 @@ class TraceWriter::Line {
 };
 
 void TraceWriter::OnCellStored(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  Line(*this, "cell ").Decimal(cellIndex % 80 + 1).Space().Decimal(cellIndex / 80 + 1).Space().Hex(character).Space().Hex(
-      attribute);
+  Line(*this, "cell ")
+      .Decimal(cellIndex % pc::kColumns + 1)
+      .Space()
+      .Decimal(cellIndex / pc::kColumns + 1)
+      .Space()
+      .Hex(character)
+      .Space()
+      .Hex(attribute);
 }
 
 void TraceWriter::OnCursorPlaced(std::uint8_t column0, std::uint8_t row0) {

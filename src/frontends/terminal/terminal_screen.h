@@ -12,6 +12,7 @@
 #include "host/text_render/screen_renderer.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/tty.h"
+#include "pc/hardware.h"
 #include "pc/model/machine.h"
 #include "pc/model/machine_observer.h"
 
@@ -20,8 +21,8 @@ namespace terminal {
 // The smallest terminal that runs the intro: 80 columns and 24 rows, the
 // default of most terminal emulators. With 24 rows the PC's lowest row (the
 // drips' last) is not shown.
-constexpr int kMinimumColumns = model::kColumns;
-constexpr int kMinimumRows = model::kRows - 1;
+constexpr int kMinimumColumns = pc::kColumns;
+constexpr int kMinimumRows = pc::kRows - 1;
 
 class TerminalScreen final : public model::MachineObserver {
  public:
@@ -32,7 +33,7 @@ class TerminalScreen final : public model::MachineObserver {
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
     dirty_ = true;
-    changedRows_ |= 1u << (cellIndex / model::kColumns);
+    changedRows_ |= 1u << (cellIndex / pc::kColumns);
   }
   void OnCursorPlaced(std::uint8_t, std::uint8_t) override { dirty_ = true; }
   void OnCursorShape(std::uint8_t, std::uint8_t) override { dirty_ = true; }

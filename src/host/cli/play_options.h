@@ -16,9 +16,6 @@ constexpr int kLoopPasses = 3;
 // Loop play without --pause: the credits stand five seconds.
 constexpr std::int64_t kLoopPauseMs = 5000;
 constexpr std::int64_t kMaxPauseSeconds = 86400;
-// Ctrl-Break while the credits stand between two runs ends loop play with
-// the intro's own Ctrl-Break code.
-constexpr int kCtrlBreakExitCode = 255;
 
 struct PlayOptions {
   int passes = 0;              // --passes; 0: the drips run until a key

@@ -46,10 +46,10 @@ int Play(const cli::PlayOptions& options, void (*program)(), model::Machine& fir
     if (options.loop) machine->AddObserver(&stopOnKey);
     const int exitCode = machine->Run(program);
     frontend.RunEnded(*machine);
-    if (!options.loop || exitCode != 0 || stopOnKey.Stopped()) return exitCode;
+    if (!options.loop || exitCode != pc::kNormalExitCode || stopOnKey.Stopped()) return exitCode;
     switch (StandCredits(*machine, options.PauseMs(), frontend)) {
       case PauseEnd::kKey: return exitCode;
-      case PauseEnd::kCtrlBreak: return cli::kCtrlBreakExitCode;
+      case PauseEnd::kCtrlBreak: return pc::kBreakExitCode;
       case PauseEnd::kElapsed: break;
     }
     machine = &frontend.NextPc();

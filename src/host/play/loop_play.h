@@ -3,10 +3,11 @@
 //
 // Loop play: each run gets its passes and goes on a fresh PC; the credits
 // then stand for the pause, and the next run starts. A key ends it: during a
-// run the program stops at its next service call (exit 0), during the pause
-// the play ends with the last run's code. A Ctrl-Break during the pause ends
-// it with kCtrlBreakExitCode; one during a run goes to the program, and a run
-// that ends other than with 0 ends the play with its code.
+// run the program stops at its next service call (pc::kNormalExitCode),
+// during the pause the play ends with the last run's code. A Ctrl-Break
+// during the pause ends it with the intro's own Ctrl-Break code,
+// pc::kBreakExitCode; one during a run goes to the program, and a run that
+// ends other than normally ends the play with its code.
 //
 // The frontend gives the PCs, how a key arrives and how to wait.
 #pragma once
@@ -14,6 +15,7 @@
 #include <cstdint>
 
 #include "host/cli/play_options.h"
+#include "pc/hardware.h"
 #include "pc/model/machine.h"
 
 namespace play {

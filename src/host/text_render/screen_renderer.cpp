@@ -12,8 +12,8 @@ namespace text_render {
 
 namespace {
 
-constexpr int kColumns = model::kColumns;
-constexpr int kRows = model::kRows;
+constexpr int kColumns = pc::kColumns;
+constexpr int kRows = pc::kRows;
 constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr int kSolidRun = 16;
 

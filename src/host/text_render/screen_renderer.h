@@ -11,6 +11,7 @@
 
 #include "host/text_render/colour_mode.h"
 #include "host/text_render/render_options.h"
+#include "pc/hardware.h"
 #include "pc/model/machine.h"
 #include "pc/model/vga_dac.h"
 
@@ -19,7 +20,7 @@ namespace text_render {
 // What the terminal is to show: the cells, the DAC they are seen through and
 // the cursor.
 struct ScreenFrame {
-  const std::array<std::uint8_t, model::kCellMemoryBytes>& cells;
+  const std::array<std::uint8_t, pc::kCellMemoryBytes>& cells;
   const model::VgaDac& dac;
   int cursorCell = 0;
   bool cursorVisible = false;
@@ -27,7 +28,7 @@ struct ScreenFrame {
   // before. A hint that spares looking at the other rows (the bytes come out
   // the same).
   std::uint32_t changedRows = kAllRows;
-  static constexpr std::uint32_t kAllRows = (1u << model::kRows) - 1;
+  static constexpr std::uint32_t kAllRows = (1u << pc::kRows) - 1;
 };
 
 ScreenFrame FrameOf(const model::Machine& machine);
@@ -96,10 +97,10 @@ class ScreenRenderer {
   void LeaveCursor(const ScreenFrame& frame, std::string& out);
 
   RenderOptions options_;
-  int rows_ = model::kRows;
+  int rows_ = pc::kRows;
   bool valid_ = false;
-  std::array<Cell, model::kCellCount> shown_{};
-  std::array<Cell, model::kCellCount> wanted_{};
+  std::array<Cell, pc::kCellCount> shown_{};
+  std::array<Cell, pc::kCellCount> wanted_{};
   std::array<Pen, 256> attributePen_{};
   std::array<TermColour, 16> colours_{};
   Pen pen_{};

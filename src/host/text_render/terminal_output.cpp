@@ -14,7 +14,7 @@ using escape::CsiCountBytes;
 using escape::CursorForwardBytes;
 
 namespace {
-constexpr int kColumns = model::kColumns;
+constexpr int kColumns = pc::kColumns;
 }  // namespace
 
 int ScreenRenderer::GlyphBytes(std::uint8_t glyph) const { return glyphBytes_[glyph]; }

@@ -101,7 +101,8 @@ Rgb8 RgbiColour(int colour) {
 constinit const Rgb8 kMonochromeNormal{0, model::ExpandComponent(0x26), 0};
 constinit const Rgb8 kMonochromeIntense{0, model::ExpandComponent(0x3F), 0};
 
-constinit const Card kVgaCard{9, 16, Font{kVgaFont.data(), 16}, VgaLooks, EmulatedCursorLines, -1};
+constinit const Card kVgaCard{kCellWidthPx, kCellHeightPx, Font{kVgaFont.data(), kCellHeightPx}, VgaLooks,
+                              EmulatedCursorLines, -1};
 constinit const Card kEgaCard{8, 14, Font{kEgaFont.data(), 14}, EgaLooks, EmulatedCursorLines, -1};
 constinit const Card kCgaCard{8, 8, Font{kCgaFont.data(), 8}, CgaLooks, NoEmulation, -1};
 constinit const Card kMonochromeCard{9, 14, Font{kMdaFont.data(), 14}, MonochromeLooks, NoEmulation, kMonochromeUnderlineLine};

@@ -33,8 +33,8 @@ struct Card {
   CursorScanLines (*cursorLines)(std::uint8_t startLine, std::uint8_t endLine, int cellLines);
   int underlineLine;  // -1: the card draws no underline in this mode
 
-  int FrameWidthPx() const { return model::kColumns * cellWidthPx; }
-  int FrameHeightPx() const { return model::kRows * cellHeightPx; }
+  int FrameWidthPx() const { return pc::kColumns * cellWidthPx; }
+  int FrameHeightPx() const { return pc::kRows * cellHeightPx; }
 };
 
 // 720x400, 9x16 cells, colours from the DAC as it stands.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "pc/hardware.h"
+
 namespace vga {
 
 namespace {
 
-constexpr std::uint8_t kCursorOffBit = 0x20;
+using pc::kCursorOffBit;
 constexpr std::uint8_t kOutOfRangeBits = 0xE0;
 
 // What the CRT controller shows for its cursor start and end registers: the

@@ -18,7 +18,7 @@ struct CursorScanLines {
 
 // `startLine` and `endLine` as given to video BIOS function 1 (bit 5 of the
 // start line switches the cursor off), for a cell of `cellLines` scan lines.
-CursorScanLines EmulatedCursorLines(std::uint8_t startLine, std::uint8_t endLine, int cellLines = 16);
+CursorScanLines EmulatedCursorLines(std::uint8_t startLine, std::uint8_t endLine, int cellLines);
 CursorScanLines DirectCursorLines(std::uint8_t startLine, std::uint8_t endLine, int cellLines);
 
 }  // namespace vga

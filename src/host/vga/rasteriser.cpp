@@ -82,7 +82,7 @@ struct LineContext {
 // that the dots' loop unrolls.
 template <int kCellWidth>
 void DrawLine(const LineContext& context, int row, int line, Rgb8* out) {
-  for (int cell = row * model::kColumns; cell < (row + 1) * model::kColumns; ++cell, out += kCellWidth) {
+  for (int cell = row * pc::kColumns; cell < (row + 1) * pc::kColumns; ++cell, out += kCellWidth) {
     const std::uint8_t character = context.state.cells[static_cast<std::size_t>(cell) * 2];
     const CellLook& look = context.looks[context.state.cells[static_cast<std::size_t>(cell) * 2 + 1]];
     const bool glyphShown = !look.blink || context.blinkShown;

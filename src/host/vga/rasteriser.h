@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/vga/colours.h"
+#include "pc/hardware.h"
 #include "pc/model/machine.h"
 #include "pc/model/vga_dac.h"
 
@@ -17,8 +18,8 @@ namespace vga {
 
 constexpr int kCellWidthPx = 9;
 constexpr int kCellHeightPx = 16;
-constexpr int kFrameWidthPx = model::kColumns * kCellWidthPx;   // 720
-constexpr int kFrameHeightPx = model::kRows * kCellHeightPx;    // 400
+constexpr int kFrameWidthPx = pc::kColumns * kCellWidthPx;   // 720
+constexpr int kFrameHeightPx = pc::kRows * kCellHeightPx;    // 400
 
 // 28.322 MHz dot clock, 900 dots a line, 449 lines a frame: 70.086 Hz.
 // Lines 0-399 are drawn, the rest is the vertical blank.
@@ -47,11 +48,11 @@ bool CursorPhaseOn(std::int64_t frameNumber);
 
 // Everything the VGA reads to draw one frame.
 struct ScreenState {
-  std::array<std::uint8_t, model::kCellMemoryBytes> cells{};  // character, attribute
+  std::array<std::uint8_t, pc::kCellMemoryBytes> cells{};  // character, attribute
   std::array<model::Rgb6, model::VgaDac::kEntryCount> dac{};
   int cursorCell = 0;              // the CRT controller's cursor location
-  std::uint8_t cursorStartLine = 0x06;  // as given to the video BIOS (function 1)
-  std::uint8_t cursorEndLine = 0x07;
+  std::uint8_t cursorStartLine = pc::kDefaultCursorStartLine;  // as given to the video BIOS (function 1)
+  std::uint8_t cursorEndLine = pc::kDefaultCursorEndLine;
   friend bool operator==(const ScreenState&, const ScreenState&) = default;
 };
 

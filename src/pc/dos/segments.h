@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "pc/hardware.h"
+
 namespace pc_dos {
 
 constexpr std::uint16_t kBiosDataSegment = 0x0040;
-constexpr std::uint16_t kTextVideoSegment = 0xB800;
 
 template <typename T>
 concept FarUnit = std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::uint16_t>;
@@ -40,7 +41,8 @@ inline void SetBiosByte(std::uint16_t offset, std::uint8_t value) { WriteFar(kBi
 inline void SetBiosWord(std::uint16_t offset, std::uint16_t value) { WriteFar(kBiosDataSegment, offset, value); }
 // One character and attribute word into page 0 of text memory, colour
 // unless told otherwise.
-inline void StoreVideoWord(std::uint16_t offset, std::uint16_t cell, std::uint16_t segment = kTextVideoSegment) {
+inline void StoreVideoWord(std::uint16_t offset, std::uint16_t cell,
+                           std::uint16_t segment = pc::kColourTextSegment) {
   WriteFar(segment, offset, cell);
 }
 

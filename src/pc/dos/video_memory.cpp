@@ -6,10 +6,6 @@
 namespace pc {
 
 namespace {
-constexpr std::uint16_t kCellCount = 2000;
-constexpr std::uint16_t kStatusPortOffset = 6;
-constexpr std::uint8_t kHorizontalRetrace = 0x01;
-
 std::uint16_t Cell(std::uint8_t character, std::uint8_t attribute) {
   return static_cast<std::uint16_t>((attribute << 8) | character);
 }
@@ -31,11 +27,11 @@ void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t charac
 
 void StoreCellInRetrace(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
   if (cellIndex >= kCellCount) return;
-  const std::uint16_t status = static_cast<std::uint16_t>(pc_dos::CrtPortBase() + kStatusPortOffset);
-  while ((InPort(status) & kHorizontalRetrace) != 0) {
+  const std::uint16_t status = static_cast<std::uint16_t>(pc_dos::CrtPortBase() + kCrtcStatusOffset);
+  while ((InPort(status) & kDisplayDisabled) != 0) {
   }
   asm volatile("cli" ::: "memory");
-  while ((InPort(status) & kHorizontalRetrace) == 0) {
+  while ((InPort(status) & kDisplayDisabled) == 0) {
   }
   pc_dos::StoreVideoWord(static_cast<std::uint16_t>(cellIndex * 2), Cell(character, attribute));
   asm volatile("sti" ::: "memory");

@@ -11,16 +11,11 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/pc.h"
+#include "pc/hardware.h"
 
 namespace model {
 
 enum class Adapter { kVga, kEga, kCga, kMda, kHercules };
-
-constexpr std::uint16_t kColourTextSegment = pc::kColourTextSegment;
-constexpr std::uint16_t kMonoTextSegment = pc::kMonoTextSegment;
-constexpr std::uint16_t kColourCrtcBase = 0x3D4;
-constexpr std::uint16_t kMonoCrtcBase = 0x3B4;
 
 struct AdapterTraits {
   Adapter adapter;
@@ -42,12 +37,16 @@ struct AdapterTraits {
 // show only its first 32 KB page while the second page is switched off in
 // its configuration port (0x3BF bit 1), as it is at power-on.
 constexpr std::array<AdapterTraits, 5> kAdapterTraits{{
-    {Adapter::kVga, "vga", false, kColourTextSegment, 0x8000, 0x03, true, kColourCrtcBase, true, false},
-    {Adapter::kEga, "ega", false, kColourTextSegment, 0x8000, 0x03, true, kColourCrtcBase, false, false},
-    {Adapter::kCga, "cga", false, kColourTextSegment, 0x4000, 0x03, false, kColourCrtcBase, false, true},
-    {Adapter::kMda, "mda", true, kMonoTextSegment, 0x1000, 0x07, false, kMonoCrtcBase, false, false},
-    {Adapter::kHercules, "hercules", true, kMonoTextSegment, 0x8000, 0x07, false, kMonoCrtcBase, false,
-     false},
+    {Adapter::kVga, "vga", false, pc::kColourTextSegment, 0x8000, pc::kColourTextMode, true, pc::kColourCrtcBase,
+     true, false},
+    {Adapter::kEga, "ega", false, pc::kColourTextSegment, 0x8000, pc::kColourTextMode, true, pc::kColourCrtcBase,
+     false, false},
+    {Adapter::kCga, "cga", false, pc::kColourTextSegment, 0x4000, pc::kColourTextMode, false, pc::kColourCrtcBase,
+     false, true},
+    {Adapter::kMda, "mda", true, pc::kMonoTextSegment, 0x1000, pc::kMonochromeTextMode, false, pc::kMonoCrtcBase,
+     false, false},
+    {Adapter::kHercules, "hercules", true, pc::kMonoTextSegment, 0x8000, pc::kMonochromeTextMode, false,
+     pc::kMonoCrtcBase, false, false},
 }};
 
 constexpr const AdapterTraits& TraitsOf(Adapter adapter) {
@@ -68,14 +67,14 @@ constexpr std::string_view kAdapterChoices = "vga|ega|cga|mda|hercules";
 // The segment whose first 4000 bytes the card shows in a text mode: an EGA
 // or VGA put into mode 7 decodes the monochrome segment instead.
 constexpr std::uint16_t DisplayedSegment(Adapter adapter, std::uint8_t videoMode) {
-  if (TraitsOf(adapter).monochrome || videoMode == 0x07) return kMonoTextSegment;
-  return kColourTextSegment;
+  if (TraitsOf(adapter).monochrome || videoMode == pc::kMonochromeTextMode) return pc::kMonoTextSegment;
+  return pc::kColourTextSegment;
 }
 
 // The CRT controller base the BIOS keeps at 0040:0063 for a mode.
 constexpr std::uint16_t CrtcBaseFor(Adapter adapter, std::uint8_t videoMode) {
-  if (TraitsOf(adapter).monochrome || videoMode == 0x07) return kMonoCrtcBase;
-  return kColourCrtcBase;
+  if (TraitsOf(adapter).monochrome || videoMode == pc::kMonochromeTextMode) return pc::kMonoCrtcBase;
+  return pc::kColourCrtcBase;
 }
 
 }  // namespace model

@@ -9,20 +9,15 @@ namespace model {
 
 namespace {
 constexpr std::uint8_t kBlank = 0x20;
-constexpr std::uint8_t kStoppedExitCode = 0;
 constexpr std::uint8_t kClearAttribute = 0x07;
 
-constexpr std::uint8_t kMonochromeText = 0x07;
-constexpr std::uint16_t kCrtcDataOffset = 1;
-constexpr std::uint16_t kStatusOffset = 6;
-constexpr std::uint8_t kCursorHighRegister = 0x0E;
-constexpr std::uint8_t kCursorLowRegister = 0x0F;
-constexpr std::uint8_t kDisplayDisabled = 0x01;  // status bit 0: in a retrace
+using pc::kCellCount;
+using pc::kColumns;
+using pc::kRows;
+
 // The status port's bit 0 over successive reads: a retrace every fourth read,
 // so a wait for the retrace's start ends and each store it times lands in one.
 constexpr int kStatusReadsPerLine = 4;
-
-bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == kMonochromeText; }
 }  // namespace
 
 bool ModeAvailable(Adapter adapter, std::uint8_t mode) {
@@ -35,7 +30,7 @@ bool ModeAvailable(Adapter adapter, std::uint8_t mode) {
       return mode <= 6;
     case Adapter::kMda:
     case Adapter::kHercules:
-      return mode == kMonochromeText;
+      return mode == pc::kMonochromeTextMode;
   }
   return false;
 }
@@ -72,7 +67,7 @@ std::uint8_t Machine::Run(void (*programEntry)()) {
   if (setjmp(programEnd_) == 0) {
     programEntry();
     // An entry that returns ends like DOS's return to the PSP: exit code 0.
-    Terminate(0);
+    Terminate(pc::kNormalExitCode);
   }
   running_ = false;
   current_ = previous;
@@ -129,17 +124,17 @@ void Machine::WriteCharacterAtCursor(std::uint8_t character, std::uint8_t attrib
 void Machine::SetVideoMode(std::uint8_t mode) {
   videoMode_ = mode;
   for (MachineObserver* observer : observers_) observer->OnVideoMode(mode);
-  if (IsTextMode(mode)) {
+  if (pc::IsTextMode(mode)) {
     // A mode set clears the screen, homes the cursor, sets the standard
     // cursor shape and loads the text palette.
     FillCells(0, kCellCount, kBlank, kClearAttribute);
     if (Traits().hasDac) {
       dac_.LoadTextModePalette();
-      for (int i = 0; i < 64; ++i) {
+      for (int i = 0; i < pc::kTextModeDacEntries; ++i) {
         for (MachineObserver* observer : observers_) observer->OnDacWritten(static_cast<std::uint8_t>(i), dac_.Entry(i));
       }
     }
-    ChangeCursorShape(CursorShape{0x06, 0x07});
+    ChangeCursorShape(CursorShape{});
     WriteCursorRecord({0, 0});
     hardwareCursorCell_ = 0;
   }
@@ -197,19 +192,19 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
     crtcIndex_ = value;
     return;
   }
-  if (port == CrtcBase() + kCrtcDataOffset) {
+  if (port == CrtcBase() + pc::kCrtcDataOffset) {
     WriteCrtc(value);
     return;
   }
   if (!Traits().hasDac) return;  // nothing answers the colour table's ports
   switch (port) {
-    case VgaDac::kReadIndexPort:
+    case pc::kDacReadIndexPort:
       dac_.SetReadIndex(value);
       break;
-    case VgaDac::kWriteIndexPort:
+    case pc::kDacWriteIndexPort:
       dac_.SetWriteIndex(value);
       break;
-    case VgaDac::kDataPort: {
+    case pc::kDacDataPort: {
       const int completed = dac_.WriteData(value);
       if (completed >= 0) {
         for (MachineObserver* observer : observers_) {
@@ -224,8 +219,8 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
 }
 
 std::uint8_t Machine::InPort(std::uint16_t port) {
-  if (port == CrtcBase() + kStatusOffset) return ReadStatus();
-  if (port == VgaDac::kDataPort && Traits().hasDac) return dac_.ReadData();
+  if (port == CrtcBase() + pc::kCrtcStatusOffset) return ReadStatus();
+  if (port == pc::kDacDataPort && Traits().hasDac) return dac_.ReadData();
   return 0xFF;  // an empty or unmodelled port reads as the ISA bus's pull-ups
 }
 
@@ -233,9 +228,9 @@ std::uint8_t Machine::InPort(std::uint16_t port) {
 // visible cursor moves once its low byte has arrived, as the program writes
 // the high byte first.
 void Machine::WriteCrtc(std::uint8_t value) {
-  if (crtcIndex_ == kCursorHighRegister) {
+  if (crtcIndex_ == pc::kCursorLocationHighRegister) {
     cursorLocationHigh_ = value;
-  } else if (crtcIndex_ == kCursorLowRegister) {
+  } else if (crtcIndex_ == pc::kCursorLocationLowRegister) {
     MoveHardwareCursor((cursorLocationHigh_ << 8) | value);
   }
 }
@@ -243,7 +238,7 @@ void Machine::WriteCrtc(std::uint8_t value) {
 std::uint8_t Machine::ReadStatus() {
   statusReads_ = (statusReads_ + 1) % kStatusReadsPerLine;
   inRetrace_ = statusReads_ == 0;
-  return inRetrace_ ? kDisplayDisabled : 0x00;
+  return inRetrace_ ? pc::kDisplayDisabled : 0x00;
 }
 
 void Machine::CalibrateWait() {
@@ -269,7 +264,7 @@ void Machine::RestoreVectors() {
 }
 
 void Machine::TakeRequests() {
-  if (running_ && stopRequested_.exchange(false)) Terminate(kStoppedExitCode);
+  if (running_ && stopRequested_.exchange(false)) Terminate(pc::kNormalExitCode);
   while (const std::optional<std::uint16_t> key = keystrokeRequests_.Take()) keyboard_.Press(*key);
   if (!breakRequested_.exchange(false)) return;
   breakTaken_ = true;

@@ -21,19 +21,14 @@
 
 namespace model {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-constexpr int kCellCount = kColumns * kRows;
-constexpr int kCellMemoryBytes = kCellCount * 2;
-
 struct CursorShape {
-  std::uint8_t startLine = 0x06;
-  std::uint8_t endLine = 0x07;
-  bool Hidden() const { return (startLine & 0x20) != 0; }
+  std::uint8_t startLine = pc::kDefaultCursorStartLine;
+  std::uint8_t endLine = pc::kDefaultCursorEndLine;
+  bool Hidden() const { return (startLine & pc::kCursorOffBit) != 0; }
 };
 
 struct StartState {
-  std::uint8_t videoMode = 0x03;  // one the adapter's BIOS can set (ModeAvailable)
+  std::uint8_t videoMode = pc::kColourTextMode;  // one the adapter's BIOS can set (ModeAvailable)
   std::uint8_t attributeUnderCursor = 0x07;
   Adapter adapter = Adapter::kVga;
 };
@@ -88,7 +83,7 @@ class Machine {
   // displays: at 0xB000 on the monochrome cards and in mode 7, else 0xB800.
   Adapter TheAdapter() const { return adapter_; }
   const AdapterTraits& Traits() const { return TraitsOf(adapter_); }
-  const std::array<std::uint8_t, kCellMemoryBytes>& CellMemory() const { return cells_; }
+  const std::array<std::uint8_t, pc::kCellMemoryBytes>& CellMemory() const { return cells_; }
   std::uint8_t CharacterAt(int cellIndex) const { return cells_[static_cast<std::size_t>(cellIndex) * 2]; }
   std::uint8_t AttributeAt(int cellIndex) const { return cells_[static_cast<std::size_t>(cellIndex) * 2 + 1]; }
   pc::CursorPosition CursorRecord() const { return cursor_; }
@@ -161,11 +156,11 @@ class Machine {
   Keyboard& keyboard_;
   Adapter adapter_;
   std::vector<MachineObserver*> observers_;
-  std::array<std::uint8_t, kCellMemoryBytes> cells_{};
+  std::array<std::uint8_t, pc::kCellMemoryBytes> cells_{};
   pc::CursorPosition cursor_{0, 0};
   int hardwareCursorCell_ = 0;
   CursorShape shape_{};
-  std::uint8_t videoMode_ = 0x03;
+  std::uint8_t videoMode_ = pc::kColourTextMode;
   VgaDac dac_;
   std::uint8_t crtcIndex_ = 0;
   std::uint8_t cursorLocationHigh_ = 0;  // register 0x0E until 0x0F follows

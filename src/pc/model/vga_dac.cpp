@@ -6,7 +6,7 @@ VgaDac::VgaDac() { LoadTextModePalette(); }
 
 void VgaDac::LoadTextModePalette() {
   entries_.fill(Rgb6{});
-  for (int i = 0; i < 64; ++i) entries_[static_cast<std::size_t>(i)] = TextModePaletteEntry(i);
+  for (int i = 0; i < pc::kTextModeDacEntries; ++i) entries_[static_cast<std::size_t>(i)] = TextModePaletteEntry(i);
 }
 
 void VgaDac::SetWriteIndex(std::uint8_t index) {

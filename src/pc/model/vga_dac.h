@@ -1,9 +1,11 @@
 // The VGA's colour table: 256 entries of three 6-bit components, reached
-// through the read index (0x3C7), write index (0x3C8) and data (0x3C9) ports.
+// through the read index, write index and data ports of pc/hardware.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "pc/hardware.h"
 
 namespace model {
 
@@ -16,14 +18,11 @@ struct Rgb6 {
 
 class VgaDac {
  public:
-  static constexpr std::uint16_t kReadIndexPort = 0x3C7;
-  static constexpr std::uint16_t kWriteIndexPort = 0x3C8;
-  static constexpr std::uint16_t kDataPort = 0x3C9;
   static constexpr int kEntryCount = 256;
 
   VgaDac();  // loaded with the palette a VGA BIOS sets for text mode 3
 
-  // Port access. A write to 0x3C9 fills the entry at the write index once all
+  // Port access. A write to the data port fills the entry at the write index once all
   // three components have arrived; the index then advances. Returns the index
   // of the entry completed by this write, or -1.
   int WriteData(std::uint8_t value);
@@ -47,7 +46,7 @@ class VgaDac {
 
 // 6-bit DAC component to 8 bits, rounded: 0 -> 0, 63 -> 255.
 constexpr std::uint8_t ExpandComponent(std::uint8_t component6) {
-  return static_cast<std::uint8_t>((component6 * 255 + 31) / 63);
+  return static_cast<std::uint8_t>((component6 * 255 + pc::kDacFullLevel / 2) / pc::kDacFullLevel);
 }
 
 // DAC entry that shows text colour 0-15 with the attribute controller's

@@ -7,8 +7,6 @@ volatile std::uint8_t BreakPending;
 
 namespace {
 
-constexpr std::uint8_t kBreakExitCode = 255;
-
 // One character through the video service, as DOS writes to the console.
 void TeletypeWrite(std::uint8_t character) {
   const pc::CursorPosition position = pc::GetCursorPosition();
@@ -27,7 +25,7 @@ void ActOnBreak() {
   TeletypeWrite('C');
   TeletypeWrite(kCarriageReturn);
   TeletypeWrite(kLineFeed);
-  ProgramEnd(kBreakExitCode);
+  ProgramEnd(pc::kBreakExitCode);
 }
 
 }  // namespace console_detail

@@ -7,8 +7,6 @@
 
 namespace console_detail {
 
-constexpr std::uint8_t kMonochromeText = 0x07;  // the video mode of the MDA and Hercules
-
 // The rectangle in which WriteChar wraps and scrolls, 0-based and inclusive.
 struct OutputWindow {
   std::uint8_t left, top, right, bottom;
@@ -22,7 +20,7 @@ extern pc::RegisterRecord Registers;
 // Moves the cursor one line down inside the window, scrolling the window's
 // content up when it is already on the bottom row.
 std::uint8_t LineFeedRow(std::uint8_t row);
-// Acts on BreakPending: "^C", a line break and exit code 255.
+// Acts on BreakPending: "^C", a line break and pc::kBreakExitCode.
 void ActOnBreak();
 
 }  // namespace console_detail

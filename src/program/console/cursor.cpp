@@ -7,8 +7,9 @@ pc::RegisterRecord Registers;
 }
 
 namespace {
-constexpr std::uint8_t kHiddenStartLine = 0x26;  // start line 6, bit 5: off
-constexpr std::uint8_t kHiddenEndLine = 0x07;
+// The standard shape, switched off.
+constexpr std::uint8_t kHiddenStartLine = pc::kDefaultCursorStartLine | pc::kCursorOffBit;
+constexpr std::uint8_t kHiddenEndLine = pc::kDefaultCursorEndLine;
 constexpr std::uint8_t kVisibleStartLine = 0x05;
 constexpr std::uint8_t kVisibleEndLine = 0x06;
 constexpr std::uint8_t kSetCursorFunction = 0x02;
@@ -32,6 +33,6 @@ void ShowCursor() { pc::SetCursorShape(kVisibleStartLine, kVisibleEndLine); }
 
 void ClearScreen() {
   constexpr std::uint8_t kClearAttribute = 0x07;
-  pc::ScrollUp(0, kClearAttribute, pc::CursorPosition{0, 0}, pc::CursorPosition{79, 24});
+  pc::ScrollUp(0, kClearAttribute, pc::CursorPosition{0, 0}, pc::CursorPosition{pc::kColumns - 1, pc::kRows - 1});
   pc::SetCursorPosition(pc::CursorPosition{0, 0});
 }

@@ -4,25 +4,20 @@
 
 namespace {
 
-constexpr std::uint8_t kColourText80x25 = 0x03;
-constexpr std::uint8_t kRowsWithoutEga = 25;
-
-bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == console_detail::kMonochromeText; }
-
 void OnCtrlBreak() { BreakPending = 1; }
 
 // DOS raises the Ctrl-C interrupt only inside its own calls, which the
 // program makes at start-up and program end alone.
-void OnCtrlC() { ProgramEnd(255); }
+void OnCtrlC() { ProgramEnd(pc::kBreakExitCode); }
 
 }  // namespace
 
 void ConsoleStartup() {
   using namespace console_detail;
   pc::VideoModeInfo video = pc::GetVideoMode();
-  if (!IsTextMode(video.mode)) {
+  if (!pc::IsTextMode(video.mode)) {
     pc::EnableCursorEmulation();
-    pc::SetVideoMode(kColourText80x25);
+    pc::SetVideoMode(pc::kColourTextMode);
     // The columns of the mode now in force, not of the graphics mode.
     video = pc::GetVideoMode();
   }
@@ -32,7 +27,7 @@ void ConsoleStartup() {
   // No EGA or VGA video service: an older card, which shows snow in the
   // colour text modes.
   SnowAvoidance = rowsMinusOne == 0 && video.mode <= 3;
-  if (rowsMinusOne == 0) rows = kRowsWithoutEga;
+  if (rowsMinusOne == 0) rows = pc::kRows;
   Window = OutputWindow{0, 0, static_cast<std::uint8_t>(ScreenColumns - 1), static_cast<std::uint8_t>(rows - 1)};
 
   CurrentAttribute = static_cast<std::uint8_t>(pc::ReadAttributeAtCursor() & 0x7F);

@@ -19,16 +19,13 @@ std::uint8_t LineFeedRow(std::uint8_t row) {
 using namespace console_detail;
 
 namespace {
-constexpr std::uint8_t kCursorHighRegister = 0x0E;
-constexpr std::uint8_t kCursorLowRegister = 0x0F;
-
 // The CRT controller's cursor location, at the port base of the mode in force.
 void MoveVisibleCursor(std::uint16_t cellIndex) {
   const std::uint16_t index = pc::CrtcPortBase();
-  const std::uint16_t data = static_cast<std::uint16_t>(index + 1);
-  pc::OutPort(index, kCursorHighRegister);
+  const std::uint16_t data = static_cast<std::uint16_t>(index + pc::kCrtcDataOffset);
+  pc::OutPort(index, pc::kCursorLocationHighRegister);
   pc::OutPort(data, static_cast<std::uint8_t>(cellIndex >> 8));
-  pc::OutPort(index, kCursorLowRegister);
+  pc::OutPort(index, pc::kCursorLocationLowRegister);
   pc::OutPort(data, static_cast<std::uint8_t>(cellIndex & 0xFF));
 }
 }  // namespace
@@ -37,7 +34,7 @@ void WriteChar(std::uint8_t character) {
   const pc::CursorPosition position = pc::ReadCursorRecord();
   if (IsGlyph(character)) {
     const std::uint16_t cell = static_cast<std::uint16_t>(position.row * ScreenColumns + position.column);
-    if (pc::BiosVideoMode() == kMonochromeText) {
+    if (pc::BiosVideoMode() == pc::kMonochromeTextMode) {
       pc::StoreCell(cell, character, CurrentAttribute, pc::kMonoTextSegment);
     } else if (SnowAvoidance) {
       pc::StoreCellInRetrace(cell, character, CurrentAttribute);

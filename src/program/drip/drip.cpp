@@ -1,6 +1,7 @@
 #include "program/drip/drip.h"
 
 #include "program/console/console.h"
+#include "pc/hardware.h"
 
 std::uint16_t HeadColour;
 std::uint16_t BarColour;
@@ -11,7 +12,7 @@ std::uint16_t PairDelay;
 
 namespace {
 
-constexpr int kBottomRow = 25;
+constexpr int kBottomRow = pc::kRows;  // 1-based
 
 std::uint16_t SlotValue(DripSlot slot) {
   switch (slot) {

@@ -2,6 +2,7 @@
 #include "program/drip/drip.h"
 #include "program/intro/intro.h"
 #include "program/screens/screens.h"
+#include "pc/hardware.h"
 
 namespace {
 constexpr std::uint8_t kExitColumn = 1;
@@ -21,5 +22,5 @@ void IntroMain() {
   ScreenTransition(CreditsScreen);
   PlaceCursor(kExitColumn, kExitRow);
   ShowCursor();
-  ProgramEnd(0);
+  ProgramEnd(pc::kNormalExitCode);
 }

@@ -1,12 +1,13 @@
 #include "program/console/console.h"
 #include "program/intro/entry.h"
 #include "program/screens/screens.h"
+#include "pc/hardware.h"
 
 namespace {
 [[noreturn]] void ShowAlone(ScreenImage screen) {
   ClearScreen();
   ShowScreen(screen);
-  ProgramEnd(0);
+  ProgramEnd(pc::kNormalExitCode);
 }
 }  // namespace
 

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
-constexpr int kPaletteEntries = 64;
-constexpr std::uint8_t kFullLevel = 63;
+#include "pc/hardware.h"
+
+// The entries a fade goes over: all that text mode shows.
+constexpr int kPaletteEntries = pc::kTextModeDacEntries;
+// Levels from 0 to the DAC's full level.
+constexpr std::uint8_t kFullLevel = pc::kDacFullLevel;
 
 struct DacEntry {
   std::uint8_t red, green, blue;

@@ -76,7 +76,7 @@ TEST(Cast, OnePassRunReplaysToTheFinalScreenAndIsReproducible) {
   EXPECT_LT(previous, 0.110 + 0.512 + 1.196 + 1.704 + 0.512 + 0.01);
 
   // A run ends with the default palette: the documented colours.
-  for (int cell = 0; cell < model::kCellCount; ++cell) {
+  for (int cell = 0; cell < pc::kCellCount; ++cell) {
     const std::uint8_t glyph = static_cast<std::uint8_t>(first.bin[static_cast<std::size_t>(cell) * 2]);
     const std::uint8_t attribute = static_cast<std::uint8_t>(first.bin[static_cast<std::size_t>(cell) * 2 + 1]);
     const terminal_test::TermCell& shown = terminal.At(cell / 80, cell % 80);

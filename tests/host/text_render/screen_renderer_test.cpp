@@ -17,14 +17,14 @@ using text_render::ScreenFrame;
 using text_render::ScreenRenderer;
 
 struct Screen {
-  std::array<std::uint8_t, model::kCellMemoryBytes> cells{};
+  std::array<std::uint8_t, pc::kCellMemoryBytes> cells{};
   model::VgaDac dac;
   int cursorCell = 0;
   bool cursorVisible = false;
 
   Screen() { Fill(0x20, 0x07); }
   void Fill(std::uint8_t glyph, std::uint8_t attribute) {
-    for (int i = 0; i < model::kCellCount; ++i) Set(i, glyph, attribute);
+    for (int i = 0; i < pc::kCellCount; ++i) Set(i, glyph, attribute);
   }
   void Set(int cell, std::uint8_t glyph, std::uint8_t attribute) {
     cells[static_cast<std::size_t>(cell) * 2] = glyph;
@@ -65,7 +65,7 @@ CellColours DocumentedColours(const model::VgaDac& dac, std::uint8_t attribute) 
 // documented code page) and colours as the DAC gives them (the foreground of
 // a blank is not visible).
 void ExpectShows(const terminal_test::TerminalModel& terminal, const Screen& screen, const std::string& context,
-                 int rows = model::kRows) {
+                 int rows = pc::kRows) {
   for (int cell = 0; cell < rows * 80; ++cell) {
     const std::uint8_t glyph = screen.cells[static_cast<std::size_t>(cell) * 2];
     const std::uint8_t attribute = screen.cells[static_cast<std::size_t>(cell) * 2 + 1];

@@ -42,8 +42,9 @@ TEST(VgaCursorEmulation, ShapesForTheEightLineCellMoveToTheBottomOfTheSixteenLin
       {0x26, 0x07, -1, -1},  // HideCursor
       {0x20, 0x0F, -1, -1},
   };
+  constexpr int kVgaCellLines = 16;
   for (const EmulationCase& c : cases) {
-    const vga::CursorScanLines lines = vga::EmulatedCursorLines(c.start, c.end);
+    const vga::CursorScanLines lines = vga::EmulatedCursorLines(c.start, c.end, kVgaCellLines);
     const vga::CursorScanLines want = c.first < 0 ? vga::CursorScanLines{} : vga::CursorScanLines{true, c.first, c.last};
     EXPECT_EQ(lines, want) << std::hex << "shape " << int{c.start} << "/" << int{c.end} << std::dec << ": lines "
                            << lines.first << "-" << lines.last << (lines.shown ? "" : " (none)");

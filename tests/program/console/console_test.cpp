@@ -166,7 +166,7 @@ TEST(ClearScreen, BlanksInLightGreyAndKeepsAttributeAndShape) {
   PlaceCursor(20, 20);
   WriteChar('x');
   ClearScreen();
-  for (int cell = 0; cell < model::kCellCount; ++cell) {
+  for (int cell = 0; cell < pc::kCellCount; ++cell) {
     ASSERT_EQ(pc.machine.CharacterAt(cell), ' ');
     ASSERT_EQ(pc.machine.AttributeAt(cell), 0x07);
   }
