@@ -1,26 +1,31 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/hardware.h"
 #include "program/screens/screens.h"
 
 namespace {
 
-constexpr int kRows = 25;
+using namespace screen_code;
+
+constexpr std::uint8_t kWhite = 0x0F;
+constexpr std::uint8_t kBlack = 0x00;
+constexpr std::uint8_t kFullBlock = 0xDB;
 constexpr int kTrailingNewLines = 75;
-constexpr std::size_t kLength = 2 + kRows * 4 + kTrailingNewLines;  // 177 bytes
+constexpr std::size_t kLength = 2 + pc::kRows * 4 + kTrailingNewLines;  // 177 bytes
 
 constexpr std::array<std::uint8_t, kLength> BuildFlashScreen() {
   std::array<std::uint8_t, kLength> bytes{};
   std::size_t next = 0;
-  bytes[next++] = 0x0F;  // white
-  bytes[next++] = 0x10;  // on black
-  for (int row = 0; row < kRows; ++row) {
-    bytes[next++] = 0x1A;  // a run of
-    bytes[next++] = 0x4F;  // 80
-    bytes[next++] = 0xDB;  // full blocks
-    bytes[next++] = 0x18;  // new line
+  bytes[next++] = kWhite;
+  bytes[next++] = kFirstBackground + kBlack;
+  for (int row = 0; row < pc::kRows; ++row) {
+    bytes[next++] = kCharacterRun;
+    bytes[next++] = pc::kColumns - 1;  // a whole row
+    bytes[next++] = kFullBlock;
+    bytes[next++] = kNewLine;
   }
-  while (next < kLength) bytes[next++] = 0x18;
+  while (next < kLength) bytes[next++] = kNewLine;
   return bytes;
 }
 

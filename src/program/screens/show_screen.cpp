@@ -4,18 +4,8 @@
 
 namespace {
 
-constexpr std::uint16_t kColumns = 80;
-constexpr std::uint16_t kCellCount = 2000;
-
-enum : std::uint8_t {
-  kLastForeground = 0x0F,
-  kLastBackground = 0x17,
-  kNewLine = 0x18,
-  kSpaceRun = 0x19,
-  kCharacterRun = 0x1A,
-  kBlinkToggle = 0x1B,
-  kFirstCharacter = 0x20,
-};
+using namespace screen_code;
+using pc::kCellCount;
 
 // Fills `count` cells from `position`, dropping what lies past the screen.
 // Positions are kept as 32-bit numbers so that no run can wrap them back
@@ -43,9 +33,9 @@ void ShowScreen(ScreenImage image) {
     } else if (code <= kLastForeground) {
       attribute = static_cast<std::uint8_t>((attribute & 0xF0) | code);
     } else if (code <= kLastBackground) {
-      attribute = static_cast<std::uint8_t>((attribute & 0x8F) | ((code - 0x10) << 4));
+      attribute = static_cast<std::uint8_t>((attribute & 0x8F) | ((code - kFirstBackground) << 4));
     } else if (code == kNewLine) {
-      lineStart += kColumns;
+      lineStart += pc::kColumns;
       position = lineStart;
     } else if (code == kSpaceRun) {
       if (length - next < 1) break;  // the count lies past the image: dropped
@@ -61,6 +51,5 @@ void ShowScreen(ScreenImage image) {
     } else if (code == kBlinkToggle) {
       attribute ^= 0x80;
     }
-    // 0x1C to 0x1F are ignored.
   }
 }
