@@ -1,0 +1,40 @@
+// korvex-page-settings OUTPUT.cmake: what the page's script shares with the
+// other programs, as CMake variables for index.html.in, so that it takes
+// them from the headers that define them rather than repeating them: loop
+// play's defaults and limits, the intro's exit codes and the VGA picture's
+// size. Built and run on the host; the page's build with Emscripten reads
+// the file it writes.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "host/cli/play_options.h"
+#include "host/vga/rasteriser.h"
+#include "pc/hardware.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: korvex-page-settings OUTPUT.cmake\n", stderr);
+    return 2;
+  }
+  // Written beside the output and renamed over it: a failed write leaves
+  // no half-written file behind.
+  const std::string output = argv[1], temporary = output + ".part";
+  std::ofstream out(temporary, std::ios::trunc);
+  out << "# Written by korvex-page-settings from the programs' headers.\n"
+      << "set(KORVEX_MAX_PASSES " << cli::kMaxPasses << ")\n"
+      << "set(KORVEX_LOOP_PASSES " << cli::kLoopPasses << ")\n"
+      << "set(KORVEX_LOOP_PAUSE_MS " << cli::kLoopPauseMs << ")\n"
+      << "set(KORVEX_MAX_PAUSE_SECONDS " << cli::kMaxPauseSeconds << ")\n"
+      << "set(KORVEX_NORMAL_EXIT_CODE " << int{pc::kNormalExitCode} << ")\n"
+      << "set(KORVEX_BREAK_EXIT_CODE " << int{pc::kBreakExitCode} << ")\n"
+      << "set(KORVEX_FRAME_WIDTH_PX " << vga::kFrameWidthPx << ")\n"
+      << "set(KORVEX_FRAME_HEIGHT_PX " << vga::kFrameHeightPx << ")\n";
+  out.close();
+  if (!out || std::rename(temporary.c_str(), output.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    std::fprintf(stderr, "korvex-page-settings: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
