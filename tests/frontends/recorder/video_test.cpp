@@ -28,6 +28,7 @@
 #include "support/png_reader.h"
 #include "support/scratch_folder.h"
 #include "host/images/image.h"
+#include "host/vga/card.h"
 #include "host/vga/rasteriser.h"
 
 namespace {
@@ -209,16 +210,28 @@ std::string Milliseconds(std::int64_t us) {
 // as --png-at draws it: where no change falls inside the frame, of the
 // frame's start; where one does, each stretch of lines from the moment its
 // first line starts. A line shows what the program changed up to the
-// beam's start of it (the trace gives the moments of the changes).
-TEST(RecorderVideo, LosslessFramesArePixelForPixelTheRecordersPicturesOfEachLinesMoment) {
+// beam's start of it (the trace gives the moments of the changes). On every
+// card: another card's lines are spread over the VGA's 400, so its line k
+// (of 350 or 200) has the moment of the VGA's line k * 400 / height.
+class RecorderVideoOnEachCard : public testing::TestWithParam<std::pair<const char*, model::Adapter>> {};
+
+TEST_P(RecorderVideoOnEachCard, LosslessFramesArePixelForPixelTheRecordersPicturesOfEachLinesMoment) {
   REQUIRE_DECODER();
+  const auto [adapterName, adapter] = GetParam();
   Scratch scratch;
-  ASSERT_TRUE(Record("--video " + scratch / "run.mkv" + " --trace " + scratch / "trace"));
+  ASSERT_TRUE(Record(std::string("--adapter ") + adapterName + " --video " + scratch / "run.mkv" + " --trace " +
+                     scratch / "trace"));
   const std::vector<std::int64_t> events = EventTimesUs(Contents(scratch / "trace"));
   ASSERT_FALSE(events.empty());
   const auto changesBy = [&events](std::int64_t us) {
     return std::upper_bound(events.begin(), events.end(), us) - events.begin();
   };
+  const vga::Card& card = vga::CardFor(adapter);
+  const int widthPx = card.FrameWidthPx(), heightPx = card.FrameHeightPx();
+  std::map<std::string, std::string> probe = Probe(scratch / "run.mkv");
+  ASSERT_EQ(probe["width"], std::to_string(widthPx));
+  ASSERT_EQ(probe["height"], std::to_string(heightPx));
+  const auto cardLineUs = [heightPx](std::int64_t frame, int line) { return LineUs(frame, line * 400 / heightPx); };
 
   // Each frame's stretches: first line, and the moment of its picture. The
   // picture depends on the changes made by then and the blink and cursor
@@ -231,13 +244,13 @@ TEST(RecorderVideo, LosslessFramesArePixelForPixelTheRecordersPicturesOfEachLine
   std::map<std::string, std::int64_t> pictureUs;
   int splitFrames = 0;
   for (int n = 0; n < kDefaultRunFrames; ++n) {
-    for (int line = 0; line < 400; ++line) {
-      const auto changes = changesBy(LineUs(n, line));
-      if (line > 0 && changes == changesBy(LineUs(n, line - 1))) continue;
+    for (int line = 0; line < heightPx; ++line) {
+      const auto changes = changesBy(cardLineUs(n, line));
+      if (line > 0 && changes == changesBy(cardLineUs(n, line - 1))) continue;
       // The picture of frame n with those changes: at the line's moment, or
       // at the frame's first microsecond when the line's moment falls in the
       // frame before (line 0).
-      const std::int64_t us = std::max(LineUs(n, line), FrameUs(n));
+      const std::int64_t us = std::max(cardLineUs(n, line), FrameUs(n));
       ASSERT_EQ(changesBy(us), changes) << "a change between frame " << n << "'s start and its first microsecond";
       const std::string key = std::to_string(changes) + "/" + std::to_string(n % 32 / 8);
       pictureUs.emplace(key, us);
@@ -254,21 +267,23 @@ TEST(RecorderVideo, LosslessFramesArePixelForPixelTheRecordersPicturesOfEachLine
   MomentStates states(moments);
   recorder::RunOutputs outputs;
   outputs.watchers.push_back(&states);
-  recorder::RecordRun(recorder::Options{}, outputs);
+  recorder::Options options;
+  options.adapter = adapter;
+  recorder::RecordRun(options, outputs);
   const auto picture = [&](const std::string& key) {
     const std::int64_t us = pictureUs.at(key);
     vga::Frame frame;
-    vga::Rasterise(states.At(us), vga::FrameNumberAtUs(us), frame);
+    vga::Rasterise(card, states.At(us), vga::FrameNumberAtUs(us), frame);
     return images::ScaleFrame(frame, images::ScaleOptions{});
   };
-  for (const auto& key : {pictureUs.begin()->first, std::next(pictureUs.begin(), 500)->first, pictureUs.rbegin()->first}) {
+  for (const auto& key : {pictureUs.begin()->first, std::next(pictureUs.begin(), 300)->first, pictureUs.rbegin()->first}) {
     SCOPED_TRACE(key);
     const std::string us = Milliseconds(pictureUs.at(key));
-    ASSERT_TRUE(Record("--png-at " + us + " --png " + scratch / "moment.png"));
+    ASSERT_TRUE(Record(std::string("--adapter ") + adapterName + " --png-at " + us + " --png " + scratch / "moment.png"));
     EXPECT_TRUE(ReadPng(scratch / "moment.png") == picture(key)) << "--png-at " << us;
   }
 
-  Decoded video(scratch / "run.mkv", 720, 400);
+  Decoded video(scratch / "run.mkv", widthPx, heightPx);
   Image frame;
   int n = 0;
   for (; video.Next(frame); ++n) {
@@ -276,13 +291,49 @@ TEST(RecorderVideo, LosslessFramesArePixelForPixelTheRecordersPicturesOfEachLine
     const std::vector<Stretch>& stretches = frames[static_cast<std::size_t>(n)];
     for (std::size_t i = 0; i < stretches.size(); ++i) {
       const Image shown = picture(stretches[i].key);
-      const int end = i + 1 < stretches.size() ? stretches[i + 1].firstLine : 400;
+      const int end = i + 1 < stretches.size() ? stretches[i + 1].firstLine : heightPx;
       for (int line = stretches[i].firstLine; line < end; ++line) {
         ASSERT_TRUE(RowsEqual(frame, shown, line)) << "frame " << n << " line " << line;
       }
     }
   }
   EXPECT_EQ(n, kDefaultRunFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, RecorderVideoOnEachCard,
+                         testing::Values(std::pair{"vga", model::Adapter::kVga}, std::pair{"ega", model::Adapter::kEga},
+                                         std::pair{"cga", model::Adapter::kCga}, std::pair{"mda", model::Adapter::kMda}),
+                         [](const auto& test) { return std::string(test.param.first); });
+
+// With --fps N, video frame k is the card's frame on the screen at k / N
+// seconds: the VGA frame that started last at or before that moment, the
+// frame floor(k / N * 28,322,000 / 404,100) of the video at the card's own
+// rate.
+TEST(RecorderVideo, WithFpsEachFrameIsTheCardsFrameOnTheScreenAtItsMoment) {
+  REQUIRE_DECODER();
+  Scratch scratch;
+  ASSERT_TRUE(Record("--video " + scratch / "all.mkv"));
+  ASSERT_TRUE(Record("--fps 30 --video " + scratch / "thirty.mkv"));
+  std::vector<Image> all;
+  {
+    Decoded video(scratch / "all.mkv", 720, 400);
+    for (Image frame; video.Next(frame);) all.push_back(frame);
+  }
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kDefaultRunFrames));
+  Decoded thirty(scratch / "thirty.mkv", 720, 400);
+  Image frame;
+  std::int64_t k = 0;
+  int notTheNext = 0;
+  for (; thirty.Next(frame); ++k) {
+    const std::int64_t shown = k * kDotHz / (30 * kDotsPerFrame);
+    ASSERT_LT(shown, kDefaultRunFrames) << "frame " << k;
+    ASSERT_TRUE(frame == all[static_cast<std::size_t>(shown)]) << "frame " << k << ", the card's frame " << shown;
+    notTheNext += shown + 1 < kDefaultRunFrames && !(all[static_cast<std::size_t>(shown + 1)] == frame);
+  }
+  // The exit at 4.034 s falls in frame 121 (4.034 * 30); then the 30 of the
+  // second after.
+  EXPECT_EQ(k, 121 + 1 + 30);
+  EXPECT_GT(notTheNext, 100) << "most frames differ from the card's next one, so this tells them apart";
 }
 
 // The flash fills the screen at 109.850 ms (the trace's first cells). The
@@ -403,6 +454,43 @@ TEST(RecorderVideo, Mp4AndWebmHoldTheirCodecsAtTheCardsRateAndStayNearTheLossles
     EXPECT_LT(mean, 0.5);
     EXPECT_LT(error.worstFrameMean, 3.0);
     EXPECT_LT(error.far, frames * 6000 / 1000) << "cell centres more than 24 levels off: under one in a thousand";
+  }
+}
+
+// The MP4 keeps the card's timing as stored, not rounded to a common rate:
+// its stream's average rate is 28,322,000 / 404,100 frames a second (in
+// lowest terms 283,220 / 4,041) and frame k starts exactly k * 404,100 /
+// 28,322,000 seconds in, in whatever time base the file chose.
+TEST(RecorderVideo, TheMp4StoresTheCardsFrameTimingExactly) {
+  REQUIRE_DECODER();
+  Scratch scratch;
+  ASSERT_TRUE(Record("--video " + scratch / "run.mp4"));
+  const std::string file = "'" + scratch / "run.mp4" + "'";
+  std::istringstream stream(
+      Output("ffprobe -v error -select_streams v:0 -show_entries stream=time_base,avg_frame_rate "
+             "-of default=noprint_wrappers=1 " + file));
+  std::map<std::string, std::string> fields;
+  for (std::string line; std::getline(stream, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) fields[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  EXPECT_EQ(fields["avg_frame_rate"], "283220/4041");
+  const std::string timeBase = fields["time_base"];
+  ASSERT_EQ(timeBase.rfind("1/", 0), 0u) << timeBase;
+  const std::int64_t ticksPerSecond = std::stoll(timeBase.substr(2));
+
+  std::istringstream packets(
+      Output("ffprobe -v error -select_streams v:0 -show_entries packet=pts -of csv=p=0 " + file));
+  std::vector<std::int64_t> starts;
+  for (std::string line; std::getline(packets, line);) {
+    if (!line.empty()) starts.push_back(std::stoll(line));
+  }
+  std::sort(starts.begin(), starts.end());
+  ASSERT_EQ(starts.size(), static_cast<std::size_t>(kDefaultRunFrames));
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    // pts / ticksPerSecond == k * kDotsPerFrame / kDotHz, in whole numbers.
+    ASSERT_EQ(starts[k] * kDotHz, static_cast<std::int64_t>(k) * kDotsPerFrame * ticksPerSecond)
+        << "frame " << k << " at " << starts[k] << " in " << timeBase;
   }
 }
 

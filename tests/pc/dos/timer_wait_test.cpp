@@ -43,6 +43,29 @@ TEST(TimerWait, OneWholeTickTellsModeThreeFromModeTwo) {
   }
 }
 
+// The tick that is followed is measured between two changes of the BIOS's
+// tick count, which the readings see late by as much as the time between
+// two of them (and by the tick interrupt's own time): in mode 2 the fall can
+// come out over one tick, in mode 3 under two.
+TEST(TimerWait, TheModeIsToldAtTheBoundsOfATickMeasuredLateOrEarly) {
+  const struct {
+    std::uint32_t fall;
+    std::uint8_t step;
+  } cases[] = {
+      {65535, 1},           // mode 2, the reading just before the tick's end
+      {65536, 1},           // mode 2, exact
+      {65537, 1},           // mode 2, one clock late
+      {65536 + 16384, 1},   // mode 2, a quarter tick late
+      {65536 + 32767, 1},   // mode 2, just under half a tick late
+      {131072 - 32767, 2},  // mode 3, just under half a tick early
+      {131072 - 16384, 2},  // mode 3, a quarter tick early
+      {131071, 2},          // mode 3, one clock early
+      {131072, 2},          // mode 3, exact
+      {131072 + 16384, 2},  // mode 3, late
+  };
+  for (const auto& c : cases) EXPECT_EQ(pc_dos::CountStepFromTick(c.fall), c.step) << c.fall;
+}
+
 TEST(TimerWait, AWaitLastsItsClocksInEitherModeAcrossTheCountsWrap) {
   for (int mode : {2, 3}) {
     const std::uint8_t step = mode == 3 ? 2 : 1;

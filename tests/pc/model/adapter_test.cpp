@@ -127,6 +127,21 @@ TEST(AdapterModel, ACgaShowsSnowForStoresOutsideTheRetraceOnly) {
   EXPECT_EQ(vga.machine.SnowyStores(), 0);
 }
 
+TEST(AdapterModel, OnACgaARetraceTimesOneStoreAndThePlainStoresAfterItAreSnow) {
+  test::ModelledPc pc({3, 0x07, Adapter::kCga});
+  pc::StoreCellInRetrace(0, 'A', 0x07);
+  EXPECT_EQ(pc.machine.SnowyStores(), 0);
+  // The retrace the wait found is over once one store has gone in it.
+  pc::StoreCell(1, 'B', 0x07);
+  EXPECT_EQ(pc.machine.SnowyStores(), 1);
+  pc::StoreCell(2, 'C', 0x07);
+  EXPECT_EQ(pc.machine.SnowyStores(), 2);
+  pc::StoreCellInRetrace(3, 'D', 0x07);
+  EXPECT_EQ(pc.machine.SnowyStores(), 2);
+  pc::FillCells(4, 3, 'E', 0x07);
+  EXPECT_EQ(pc.machine.SnowyStores(), 5);
+}
+
 TEST(AdapterModel, AVgaSetToModeSevenDisplaysTheMonochromeSegment) {
   test::ModelledPc pc;
   pc::SetVideoMode(7);

@@ -99,6 +99,15 @@ TEST(Machine, RequestsFromOutsideAreTakenInAtTheProgramsNextServiceCall) {
   EXPECT_EQ(gBreaks, 1);
 }
 
+TEST(Machine, EveryKeystrokeRequestedBeforeAServiceCallReachesTheBufferAtThatCall) {
+  RequestedPc pc;
+  // Two keys typed in one frame of a window's events, one service call later.
+  EXPECT_TRUE(pc.machine.RequestKeystroke(0x1E61));
+  EXPECT_TRUE(pc.machine.RequestKeystroke(0x3062));
+  EXPECT_TRUE(pc::KeystrokeWaiting());
+  EXPECT_EQ(pc.keyboard.Keys(), (std::deque<std::uint16_t>{0x1E61, 0x3062}));
+}
+
 TEST(Machine, ACtrlBreakBeforeTheProgramHasItsHandlerReachesTheBiosHandlerOnly) {
   RequestedPc pc;
   gBreaks = 0;
