@@ -56,7 +56,10 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min,
 
 std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int64_t maxWhole) {
   const std::size_t point = text.find('.');
-  const std::optional<std::int64_t> whole = WholeNumber(text.substr(0, point), 0, maxWhole);
+  // ".5" as "0.5"; "." alone is no number.
+  const std::string_view wholeText = text.substr(0, point);
+  const std::optional<std::int64_t> whole =
+      wholeText.empty() && point != std::string_view::npos ? 0 : WholeNumber(wholeText, 0, maxWhole);
   if (!whole) return std::nullopt;
   std::int64_t unit = 1;
   for (int i = 0; i < places; ++i) unit *= 10;
@@ -78,6 +81,8 @@ std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int6
     }
     if (roundUp) ++fraction;
   }
+  // The bound holds for the whole amount, its fraction too.
+  if (*whole * unit + fraction > maxWhole * unit) return std::nullopt;
   return *whole * unit + fraction;
 }
 

@@ -44,6 +44,7 @@ TEST(RecorderOptions, RefusesWithOneLineSayingWhy) {
       {{"--bin", "same", "--gif", "same"}, "--bin and --gif both name 'same'"},
       {{"--key-at", "1e9", "--bin", "b"}, "--key-at takes milliseconds from 0 to 1000000000, a fraction allowed, not"},
       {{"--key-at", "1000000001", "--bin", "b"}, "--key-at takes milliseconds from 0 to 1000000000, a fraction allowed, not"},
+      {{"--key-at", "1000000000.5", "--bin", "b"}, "--key-at takes milliseconds from 0 to 1000000000, a fraction allowed, not"},
       {{"--png-at", "-5", "--png", "p"}, "--png-at takes milliseconds"},
       {{"--start-attr", "123", "--bin", "b"}, "--start-attr takes one or two hex digits, not '123'"},
       {{"--screen", "menu", "--bin", "b"}, "--screen takes flash, logo or credits"},

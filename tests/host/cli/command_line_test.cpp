@@ -108,8 +108,11 @@ TEST(CommandLine, DecimalAmounts) {
     const char* text;
     std::optional<std::int64_t> thousandths;
   } rows[] = {
-      {"0", 0},          {"1000", 1000000}, {"1000.4", 1000400}, {"2.25", 2250}, {"0.0004", 0},
-      {"0.0005", 1},     {"007", 7000},     {"1001", std::nullopt}, {"1.", std::nullopt}, {".5", std::nullopt},
+      {"0", 0},          {"1000", 1000000}, {"999.9996", 1000000}, {"2.25", 2250}, {"0.0004", 0},
+      {"0.0005", 1},     {"007", 7000},     {".5", 500},          {"0.5", 500},  {".0005", 1},
+      // The bound is the amount's, fraction and rounding included.
+      {"1000.0", 1000000}, {"1000.0004", 1000000}, {"1000.0005", std::nullopt}, {"1000.4", std::nullopt},
+      {"1001", std::nullopt}, {"1.", std::nullopt}, {".", std::nullopt}, {"-.5", std::nullopt}, {"..5", std::nullopt},
       {"1e3", std::nullopt}, {"-1", std::nullopt}, {"1.2.3", std::nullopt}, {" 1", std::nullopt}, {"", std::nullopt},
   };
   for (const Row& row : rows) EXPECT_EQ(cli::Decimal(row.text, 3, 1000), row.thousandths) << row.text;
