@@ -23,8 +23,6 @@ int Fail(const std::string& message) {
   return cli::kBadCommandLineExit;  // as for a bad command line
 }
 
-std::string Shown(const std::string& path) { return path == "-" ? "standard output" : "'" + path + "'"; }
-
 struct Output {
   const char* option;
   const std::string* path;
@@ -101,7 +99,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < checkedCount; ++i) {
       if (checked[i]->file.SameFileAs(output.file)) {
         return Fail(std::string(checked[i]->option) + " and " + output.option + " both write one file: " +
-                    Shown(*checked[i]->path) + " and " + Shown(*output.path));
+                    output::ShownName(*checked[i]->path) + " and " + output::ShownName(*output.path));
       }
     }
     checked[checkedCount++] = &output;

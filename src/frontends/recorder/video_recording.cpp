@@ -36,7 +36,7 @@ VideoRecording::~VideoRecording() = default;
 
 bool VideoRecording::Fits(const Options& options, const output::OutputFile& file, std::string& error) {
   if (video::Streams(ContainerFor(options.videoPath)) || file.CanSeek()) return true;
-  error = "cannot write '" + options.videoPath + "': an MP4 is written to a regular file (its index goes in front); " +
+  error = "cannot write " + output::ShownName(options.videoPath) + ": an MP4 is written to a regular file (its index goes in front); " +
           "a pipe or a device takes .mkv or .webm";
   return false;
 }
@@ -44,7 +44,7 @@ bool VideoRecording::Fits(const Options& options, const output::OutputFile& file
 bool VideoRecording::Open(std::string& error) {
   encoder_ = video::MakeVideoEncoder(settings_, file_, error);
   if (encoder_ && encoder_->Open(error)) return true;
-  error = "cannot write '" + path_ + "': " + error;
+  error = "cannot write " + output::ShownName(path_) + ": " + error;
   return false;
 }
 
@@ -124,7 +124,7 @@ void VideoRecording::Ended(const model::Machine&, std::int64_t endUs) {
 
 bool VideoRecording::Finish(std::string& error) {
   if (error_.empty() && encoder_->Finish(error_)) return true;
-  error = "cannot write '" + path_ + "': " + error_;
+  error = "cannot write " + output::ShownName(path_) + ": " + error_;
   return false;
 }
 

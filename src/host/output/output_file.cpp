@@ -13,6 +13,8 @@
 #include <cstring>
 #include <random>
 
+#include "host/cli/command_line.h"
+
 namespace output {
 
 namespace {
@@ -52,8 +54,29 @@ void RemoveTemporariesAndDie(int signalNumber) {
   ::raise(signalNumber);
 }
 
+// Every signal whose default action ends the process, those that dump core
+// too: whatever ends it, nothing half-written stays.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE, SIGQUIT,   SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+                                  SIGSYS,  SIGTRAP, SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL, SIGSTKFLT};
+
+// A stack of its own for the handler, which a stack overflow (SIGSEGV)
+// would otherwise leave nowhere to run.
+alignas(16) char gHandlerStack[32 * 1024];
+
+void Remove(int signalNumber) {
+  struct sigaction previous {};
+  ::sigaction(signalNumber, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;  // started under nohup and the like
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporariesAndDie;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
 std::string Describe(const std::string& path, int error) {
-  return "cannot write '" + path + "': " + std::strerror(error);
+  return "cannot write " + ShownName(path) + ": " + std::strerror(error);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -128,6 +151,10 @@ bool OutputFile::Check(const std::string& path, std::string& error) {
     error = Describe(path, errno);
     return false;
   }
+  // A link whose target is no path (/proc/self/fd/1 to a pipe or a socket,
+  // "pipe:[1234]"), which the kernel follows all the same: the name itself
+  // is opened.
+  if (!exists && targetPath_ != path && ::stat(path.c_str(), &status) == 0) return CheckOpenedByName(path, status, error);
   if (exists && S_ISDIR(status.st_mode)) {
     error = Describe(path, EISDIR);
     return false;
@@ -166,6 +193,24 @@ bool OutputFile::Check(const std::string& path, std::string& error) {
   }
   // No file can be made beside it, but the file itself can be written.
   kind_ = Kind::kInPlace;
+  return true;
+}
+
+bool OutputFile::CheckOpenedByName(const std::string& path, const struct stat& status, std::string& error) {
+  if (S_ISDIR(status.st_mode)) {
+    error = Describe(path, EISDIR);
+    return false;
+  }
+  if (::access(path.c_str(), W_OK) != 0) {
+    error = Describe(path, errno);
+    return false;
+  }
+  targetPath_ = path;
+  device_ = status.st_dev;
+  inode_ = status.st_ino;
+  // A regular file with no path of its own (deleted, say) can only be
+  // written where it is.
+  kind_ = S_ISREG(status.st_mode) ? Kind::kInPlace : Kind::kDirect;
   return true;
 }
 
@@ -274,8 +319,7 @@ bool OutputFile::Commit(std::string& error) {
   ForgetTemporary(slot_);
   slot_ = -1;
   if (firstErrno_ == 0) return true;
-  error = path_ == "-" ? "cannot write standard output: " + std::string(std::strerror(firstErrno_))
-                       : Describe(path_, firstErrno_);
+  error = Describe(path_, firstErrno_);
   return false;
 }
 
@@ -286,16 +330,23 @@ void RemoveTemporaryFiles() {
 }
 
 void RemoveTemporaryFilesOnSignals() {
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-    struct sigaction previous {};
-    ::sigaction(signalNumber, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;  // started under nohup and the like
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporariesAndDie;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signalNumber, &action, nullptr);
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+    stack_t own{};
+    own.ss_sp = gHandlerStack;
+    own.ss_size = sizeof gHandlerStack;
+    ::sigaltstack(&own, nullptr);
   }
+  for (const int signalNumber : kEndingSignals) Remove(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Remove(signalNumber);
+}
+
+std::string ShownName(const std::string& path) {
+  if (path == "-") return "standard output";
+  std::string shown = "'";
+  shown += cli::Escaped(path);
+  shown += '\'';
+  return shown;
 }
 
 }  // namespace output

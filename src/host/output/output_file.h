@@ -5,10 +5,13 @@
 // directly as the bytes come, and "-" is standard output. A symbolic link is
 // followed: its target is what gets written. A regular file that can be
 // written in a folder that cannot is written in place, as the shell's `>`
-// writes it. A directory, or a path that cannot be written, is refused by
-// Check, before anything is opened or any work is done.
+// writes it. A name in /proc/self/fd whose target has no path (a pipe, a
+// socket) is opened by that name. A directory, or a path that cannot be
+// written, is refused by Check, before anything is opened or any work is
+// done.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -66,6 +69,9 @@ class OutputFile final : public ByteSink {
  private:
   bool Flush();
   void Abandon();
+  // Check for a name the kernel opens though the path its link gives names
+  // nothing (a process's file descriptor in /proc).
+  bool CheckOpenedByName(const std::string& path, const struct stat& status, std::string& error);
 
   enum class Kind { kStandardOutput, kDirect, kInPlace, kTemporary };
 
@@ -88,8 +94,16 @@ class OutputFile final : public ByteSink {
 // handler.
 void RemoveTemporaryFiles();
 
-// SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every temporary file of an OutputFile
-// still open, then end the process by the same signal as before.
+// Every signal that ends the process by its default action (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGXFSZ, the real-time ones,
+// ...) removes every temporary file of an OutputFile still open, then ends
+// the process by the same signal as before. A signal found ignored stays so.
 void RemoveTemporaryFilesOnSignals();
+
+// How a message names an output: "standard output" for "-", else the name
+// in quotes with its control characters escaped (\n, \x1b), as a bad option
+// value is, so that the message stays one line and writes nothing to the
+// terminal but text.
+std::string ShownName(const std::string& path);
 
 }  // namespace output

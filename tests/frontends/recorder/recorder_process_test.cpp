@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +34,9 @@ using test::Scratch;
 pid_t Start(const std::vector<std::string>& arguments, const std::string& out, const std::string& err) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signalNumber, SIG_DFL);
+  for (int signalNumber = 1; signalNumber <= SIGRTMAX; ++signalNumber) ::signal(signalNumber, SIG_DFL);
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ::dup2(outFd, STDOUT_FILENO);
@@ -92,11 +95,30 @@ TEST(RecorderProcess, StandardOutputCarriesWhatAFileWould) {
   EXPECT_EQ(trace.out.substr(trace.out.size() - 16), "4033.850 exit 0\n");
 }
 
+// Standard output by the names the system gives it, to a pipe: names that
+// the kernel opens though their link's target ("pipe:[1234]") is no path.
+TEST(RecorderProcess, StandardOutputByNameToAPipe) {
+  Scratch scratch;
+  ASSERT_EQ(Record(scratch, {"--bin", scratch / "bin"}).exitCode, 0);
+  for (const char* name : {"/proc/self/fd/1", "/dev/stdout", "/dev/fd/1"}) {
+    SCOPED_TRACE(name);
+    FILE* pipe = ::popen((std::string(KORVEX_RECORD_PATH) + " --bin " + name + " 2>" + scratch / "err").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string got;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) got.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Contents(scratch / "err");
+    EXPECT_EQ(got, Contents(scratch / "bin"));
+  }
+}
+
 TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
   Scratch scratch;
   ASSERT_EQ(::mkdir((scratch / "dir").c_str(), 0755), 0);
   std::ofstream(scratch / "b") << "old";
   ASSERT_EQ(::symlink("b", (scratch / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("b", (scratch / "li\rnk\x1b").c_str()), 0);
   ASSERT_EQ(::link((scratch / "b").c_str(), (scratch / "hard").c_str()), 0);
   ASSERT_EQ(::mkfifo((scratch / "ff").c_str(), 0644), 0);  // nobody ever reads it
   ASSERT_EQ(::link((scratch / "ff").c_str(), (scratch / "ff2").c_str()), 0);
@@ -114,6 +136,11 @@ TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
       {{"--bin", scratch / "ff", "--trace", scratch / "ff2"}, both + "'" + (scratch / "ff") + "' and '" + (scratch / "ff2") + "'\n"},
       {{"--bin", scratch / "new", "--trace", scratch / "dir/../new"},
        both + "'" + (scratch / "new") + "' and '" + (scratch / "dir/../new") + "'\n"},
+      // Names with control characters, escaped as a bad option value is.
+      {{"--trace", scratch / "t", "--bin", scratch / "no\x1b[2Jne\n/b"},
+       "korvex-record: cannot write '" + (scratch / "no\\x1b[2Jne\\n/b") + "': No such file or directory\n"},
+      {{"--bin", scratch / "b", "--trace", scratch / "li\rnk\x1b"},
+       both + "'" + (scratch / "b") + "' and '" + (scratch / "li\\rnk\\x1b") + "'\n"},
       // Standard output is the file "stdout" here: korvex-record ... > stdout.
       {{"--bin", "-", "--trace", scratch / "stdout"}, both + "standard output and '" + (scratch / "stdout") + "'\n"},
   };
@@ -122,7 +149,7 @@ TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
     const Finished finished = Record(scratch, arguments);
     EXPECT_EQ(finished.exitCode, 2);
     EXPECT_EQ(finished.err, message);
-    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"b", "dir", "ff", "ff2", "hard", "link"}))
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"b", "dir", "ff", "ff2", "hard", "link", "li\rnk\x1b"}))
         << "no run, nothing written";
     EXPECT_EQ(Contents(scratch / "b"), "old");
   }
@@ -232,14 +259,19 @@ TEST(RecorderProcess, GifStreamsToAFifoWithFlatMemory) {
   EXPECT_LT(gif.rssKb, 32 * 1024) << "kilobytes resident after 192 KB of GIF";
 }
 
+// Every signal whose default action ends the process, those that dump core
+// too (signal(7)).
 TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+  for (const int signalNumber :
+       {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF,
+        SIGIO, SIGPWR, SIGSYS, SIGTRAP, SIGABRT, SIGSEGV, SIGBUS, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(signalNumber);
     Scratch scratch;
     ASSERT_EQ(::mkdir((scratch / "out").c_str(), 0755), 0);
     std::vector<std::string> arguments = kEndless;
     arguments.insert(arguments.end(),
-                     {"--bin", scratch / "out/b", "--trace", scratch / "out/t", "--video", scratch / "out/v.mkv"});
+                     {"--bin", scratch / "out/b", "--trace", scratch / "out/t", "--video", scratch / "out/v.mkv",
+                      "--gif", scratch / "out/g.gif"});
     const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
     // The temporary files made, and some of the trace written.
     const std::string out = scratch / "out";
@@ -255,7 +287,7 @@ TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
       }
       if (trace.st_size >= 100000) break;
     }
-    EXPECT_EQ(during.size(), 3u) << "the temporary files of --bin, --trace and --video";
+    EXPECT_EQ(during.size(), 4u) << "the temporary files of --bin, --trace, --video and --gif";
     ASSERT_GE(trace.st_size, 100000);
     ::kill(pid, signalNumber);
     const int status = Wait(pid);

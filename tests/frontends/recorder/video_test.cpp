@@ -147,13 +147,14 @@ std::vector<std::int64_t> EventTimesUs(const std::string& trace) {
 // goes in front, at the end, so it needs a file it can go back over).
 TEST(RecorderVideo, AnUnknownExtensionOrAnMp4ForADeviceIsRefusedBeforeTheRun) {
   Scratch scratch;
-  ASSERT_EQ(::symlink("/dev/null", (scratch / "null.mp4").c_str()), 0);
+  // Its name with control characters, which the message escapes.
+  ASSERT_EQ(::symlink("/dev/null", (scratch / "nu\x1b[2Jll\n.mp4").c_str()), 0);
   const std::pair<std::string, std::string> cases[] = {
       {"--video " + scratch / "intro.avi",
        "korvex-record: --video takes a file name ending in .mkv, .mp4 or .webm, or '-', not '" +
            scratch / "intro.avi" + "' (try --help)\n"},
-      {"--video " + scratch / "null.mp4",
-       "korvex-record: cannot write '" + scratch / "null.mp4" +
+      {"--video '" + scratch / "nu\x1b[2Jll\n.mp4'",
+       "korvex-record: cannot write '" + scratch / "nu\\x1b[2Jll\\n.mp4" +
            "': an MP4 is written to a regular file (its index goes in front); a pipe or a device takes .mkv or "
            ".webm\n"},
   };
@@ -164,7 +165,7 @@ TEST(RecorderVideo, AnUnknownExtensionOrAnMp4ForADeviceIsRefusedBeforeTheRun) {
                                        .c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(Contents(scratch / "err"), message);
-    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"err", "null.mp4"})) << "no run, nothing written";
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"err", "nu\x1b[2Jll\n.mp4"})) << "no run, nothing written";
   }
 }
 

@@ -288,6 +288,13 @@ case "$CASE" in
     rc=$?
     [ "$rc" = 1 ] || fail "benchmark log in a directory: exit code $rc"
     grep -q "logdir" "$WORK/err" || fail "benchmark log in a directory: stderr $(cat "$WORK/err")"
+    # Its name in that line escaped as a bad option value is: one line, and
+    # no control character reaches the terminal.
+    KORVEX_BENCH_LOG="$WORK/no"$'\e[2J\n'"dir/log" setsid -w "$INTRO" < /dev/null > "$WORK/out" 2> "$WORK/err"
+    rc=$?
+    [ "$rc" = 1 ] || fail "benchmark log in a missing folder: exit code $rc"
+    [ "$(cat "$WORK/err")" = "korvex-intro: cannot write '$WORK/no\x1b[2J\ndir/log': No such file or directory" ] ||
+      fail "benchmark log's name not escaped: stderr $(od -c "$WORK/err")"
     ;;
   background)
     start_shell

@@ -204,6 +204,49 @@ TEST(OutputFile, FifoIsWrittenAsTheBytesComeAndStaysAFifo) {
   EXPECT_EQ(scratch.Names(), std::set<std::string>{"fifo"});
 }
 
+// A process's own descriptor by name, as `--bin /proc/self/fd/1` gives
+// standard output: the kernel's link to a pipe names no path ("pipe:[1234]"),
+// and the name itself is what gets opened. (A socket the kernel will not
+// open by name, for the shell's `>` neither: that is refused in one line.)
+TEST(OutputFile, ADescriptorInProcWithNoPathBehindItIsOpenedByItsName) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string name = "/proc/self/fd/" + std::to_string(ends[1]);
+  {
+    output::OutputFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(name, error)) << error;
+    file.Write("through the descriptor");
+    ASSERT_TRUE(file.Commit(error)) << error;
+  }
+  ::close(ends[1]);
+  std::string got;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  EXPECT_EQ(got, "through the descriptor");
+
+  // A descriptor not open is no file.
+  output::OutputFile closed;
+  std::string error;
+  EXPECT_FALSE(closed.Open("/proc/self/fd/987654", error));
+  EXPECT_EQ(error, "cannot write '/proc/self/fd/987654': No such file or directory");
+}
+
+// A name goes into a message as a bad option value does: control characters
+// escaped, so the message is one line and nothing reaches the terminal as a
+// control sequence.
+TEST(OutputFile, NamesInMessagesAreEscaped) {
+  Scratch scratch;
+  const std::string name = scratch / "none\x1b[2J\n/out";
+  output::OutputFile file;
+  std::string error;
+  EXPECT_FALSE(file.Open(name, error));
+  EXPECT_EQ(error, "cannot write '" + scratch / "none\\x1b[2J\\n/out" + "': No such file or directory");
+  EXPECT_EQ(output::ShownName("-"), "standard output");
+  EXPECT_EQ(output::ShownName("a\tb\rc\x7f"), "'a\\tb\\rc\\x7f'");
+}
+
 TEST(OutputFile, CharacterDeviceIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "mknod needs root";
   Scratch scratch;
