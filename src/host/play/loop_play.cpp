@@ -39,6 +39,9 @@ PauseEnd StandCredits(const model::Machine& ended, std::int64_t ms, LoopFrontend
 
 int Play(const cli::PlayOptions& options, void (*program)(), model::Machine& first, LoopFrontend& frontend) {
   model::Machine* machine = &first;
+  // Keys that came before loop play began (typed ahead in a terminal) are
+  // no request to stop it: dropped, as the page drops them.
+  if (options.loop) frontend.TakeKey();
   for (;;) {
     machine->EndAfterPasses(options.Passes());
     // Lives as long as the machine is run; not looked at afterwards.

@@ -23,6 +23,9 @@
 #   loop      --loop: a second run begins, a key ends it at once with 0, the
 #             shell's screen back as it was, the key not left for the shell
 #   loopbreak the same ended by Ctrl-\: exit 255
+#   pausebreak  Ctrl-\ while the credits stand between two runs: exit 255
+#   typedahead  a key typed before loop play starts is dropped: the runs go
+#             on until a key typed during them
 #   rows24    an 80x24 pane, ended by a key: rows 1-24 as the recorder's BIN,
 #             exit 0, the key left for the shell
 #   small     an 80x23 pane: one line on stderr, exit 1, the pane untouched
@@ -371,6 +374,33 @@ SCRIPT
     pane_has 'syndicatrium' && fail "the intro's screen stayed"
     sleep 0.3
     [ "$(tm capture-pane -p -t main | grep -c '^[#$] *$')" -ge 1 ] || fail "the prompt is not empty: the shell got the key"
+    ;;
+  pausebreak)
+    # Ctrl-Break (Ctrl-\ here) while the credits stand between runs is the
+    # intro's own Ctrl-Break: loop play ends at once with 255.
+    start_shell
+    tm send-keys -t main "'$INTRO' --loop --passes 1 --pause 60; echo \$? > '$WORK/rc'" Enter
+    wait_for 15 pane_has 'syndicatrium' || fail "no credits"
+    sleep 0.5
+    exists "$WORK/rc" && fail "ended by itself: exit code $(cat "$WORK/rc")"
+    tm send-keys -t main 'C-\'
+    wait_for 2 exists "$WORK/rc" || fail "Ctrl-\\ in the pause did not end it at once"
+    [ "$(cat "$WORK/rc")" = 255 ] || fail "exit code $(cat "$WORK/rc"), expected 255"
+    ;;
+  typedahead)
+    # "x" typed while the shell still runs sleep waits in the terminal's
+    # input; loop play drops it, so the runs go on.
+    start_shell
+    tm pipe-pane -t main "cat > '$WORK/written'"
+    tm send-keys -t main "sleep 1; '$INTRO' --loop --passes 1 --pause 0.3; echo \$? > '$WORK/rc'" Enter
+    sleep 0.3
+    tm send-keys -t main x
+    runs() { [ "$(grep -a -o $'\e\\[0m\e\\[H\e\\[2J' "$WORK/written" | wc -l)" -ge "$1" ]; }
+    wait_for 15 runs 2 || fail "no second run: $(cat "$WORK/rc" 2> /dev/null || echo still running)"
+    exists "$WORK/rc" && fail "it ended: exit code $(cat "$WORK/rc")"
+    tm send-keys -t main y
+    wait_for 2 exists "$WORK/rc" || fail "a key in the run did not end it"
+    [ "$(cat "$WORK/rc")" = 0 ] || fail "exit code $(cat "$WORK/rc"), expected 0"
     ;;
   rows24)
     # The default size of most terminal emulators: rows 1-24 of the PC's

@@ -3,7 +3,7 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, final, resize, key, passes, loop, fullscreen, break, pause, close,
+# CASE: nodisplay, final, resize, key, passes, loop, pausebreak, fullscreen, break, pause, close,
 # destroyed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
@@ -141,6 +141,18 @@ case $case in
     wait_window 5
     [ $rc -eq 0 ] || fail "exit $rc after a key in loop play, wanted 0"
     [ $((ended_ms - keyed_ms)) -lt 1000 ] || fail "took $((ended_ms - keyed_ms)) ms to end after the key"
+    ;;
+  pausebreak)
+    # Ctrl+Break while the credits stand between runs (the first run's one
+    # pass ends 4.03 s in) ends loop play at once with the intro's 255.
+    start_window --loop --passes 1 --pause 60
+    sleep 5.5
+    kill -0 "$app" 2>/dev/null || fail "the window ended by itself"
+    xdotool key ctrl+Break
+    keyed_ms=$(now_ms)
+    wait_window 5
+    [ $rc -eq 255 ] || fail "exit $rc after Ctrl+Break in the pause, wanted 255"
+    [ $((ended_ms - keyed_ms)) -lt 1000 ] || fail "took $((ended_ms - keyed_ms)) ms to end after Ctrl+Break"
     ;;
   fullscreen)
     # Full screen from the start, with no window manager to give it: the

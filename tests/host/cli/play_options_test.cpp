@@ -1,7 +1,7 @@
 // The play settings on each program's command line and what each program
 // makes of them: korvex-intro and korvex-window play the intro on the host's
 // clock with --passes, --loop and --pause; korvex-record takes --passes alone
-// (its --loop is the GIF's).
+// and refuses the others.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -90,7 +90,8 @@ TEST(PlaySettings, TheRecorderTakesPassesAlone) {
       {{"--passes", "1000000", "--bin", "b"}, "", 1000000},
       {{"--passes", "0", "--bin", "b"}, "--passes takes a whole number from 1 to 1000000, not '0'", 0},
       {{"--pause", "1", "--bin", "b"}, "unknown option '--pause'", 0},
-      {{"--loop", "--bin", "b"}, "--loop needs --gif FILE", 0},
+      {{"--loop", "--bin", "b"}, "--loop is the players' loop play; a GIF repeats by default, --gif-once plays it once",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Joined(c.words));

@@ -54,11 +54,14 @@ struct Script {
   Moment keyInRun = {};
   Moment keyInPause = {};
   Moment breakInPause = {};
+  bool keyBeforePlay = false;  // typed ahead, before the play began
 };
 
 class FakeFrontend final : public play::LoopFrontend {
  public:
-  FakeFrontend(const Script& script, bool loop) : script_(script), loop_(loop) { Fresh(); }
+  FakeFrontend(const Script& script, bool loop) : script_(script), loop_(loop), keyTyped_(script.keyBeforePlay) {
+    Fresh();
+  }
 
   model::Machine& First() { return pcs_.back()->machine; }
   int PcsMade() const { return static_cast<int>(pcs_.size()); }
@@ -140,7 +143,7 @@ class FakeFrontend final : public play::LoopFrontend {
   std::int64_t pauseStartMs_ = 0;
   int pauses_ = 0;  // the pause under way (or last): after that many runs
   int runsEnded_ = 0;
-  bool keyTyped_ = false;
+  bool keyTyped_;
 };
 
 struct Case {
@@ -171,6 +174,8 @@ const std::vector<Case> kCases = {
      5000 + 2500, 255},
     {"Ctrl-Break at the pause's last moment still counts", {0, true, 1000}, {.breakInPause = {1, 1000}}, {3},
      1000, 255},
+    {"a key typed before the play began is dropped", {1, true, 0}, {.keyInRun = {2, 50}, .keyBeforePlay = true},
+     {1, 1}, 0, 0},
     {"a run that ends with a code of its own ends the play with it", {0, true, -1}, {.exitCodes = {0, 3}}, {3, 3}, 5000, 3},
 };
 
