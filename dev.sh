@@ -24,6 +24,7 @@ build_packages=(
   "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
   "fonts-pc:/usr/share/fonts/pc/Px_IBM_VGA8.ttf"
   "libfreetype-dev:/usr/include/freetype2/ft2build.h"
+  "zip:/usr/bin/zip"
   "libpng-dev:/usr/include/png.h"
   "libgif-dev:/usr/include/gif_lib.h"
   "libsdl2-dev:/usr/include/SDL2/SDL.h"

@@ -35,6 +35,8 @@ VideoRecording::VideoRecording(const Options& options, output::OutputFile& file)
 VideoRecording::~VideoRecording() = default;
 
 bool VideoRecording::Fits(const Options& options, const output::OutputFile& file, std::string& error) {
+  // Loaded before any output is opened: a missing module costs no file.
+  if (!video::LoadVideoModule(error)) return false;
   if (video::Streams(ContainerFor(options.videoPath)) || file.CanSeek()) return true;
   error = "cannot write " + output::ShownName(options.videoPath) + ": an MP4 is written to a regular file (its index goes in front); " +
           "a pipe or a device takes .mkv or .webm";

@@ -53,6 +53,10 @@ class VideoEncoder {
   virtual bool Finish(std::string& error) = 0;
 };
 
+// Loads the module of the encoders, once; false with one line in `error`
+// (naming the package that holds it when it is not installed).
+bool LoadVideoModule(std::string& error);
+
 // An encoder writing into `file` (open, seekable for an MP4, outliving the
 // encoder); null with one line in `error` when the module cannot be loaded.
 std::unique_ptr<VideoEncoder> MakeVideoEncoder(const VideoSettings& settings, output::OutputFile& file,

@@ -1,7 +1,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <utility>
 
 #include "host/video/video_encoder.h"
@@ -57,19 +59,27 @@ MakeFunction LoadModule(std::string& error) {
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       const char* why = ::dlerror();
-      // The first place is tried for the build; the installed one's failure is the one to tell.
+      // The first place is tried for the build; the installed one's failure
+      // is the one to tell. Where Debian's packages are split, a module that
+      // is not there is a package not installed.
       reasons = why != nullptr ? why : path;
+      if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
+        reasons = "--video needs the video module, and " + std::filesystem::path(path).lexically_normal().string() +
+                  " is not installed: install the package " + KORVEX_VIDEO_PACKAGE;
+      }
       continue;
     }
     make = reinterpret_cast<MakeFunction>(::dlsym(module, "korvex_make_video_encoder"));
     if (make != nullptr) return make;
     reasons = path + " has no encoder";
   }
-  error = "cannot load the video encoders: " + reasons;
+  error = reasons.rfind("--video", 0) == 0 ? reasons : "cannot load the video encoders: " + reasons;
   return nullptr;
 }
 
 }  // namespace
+
+bool LoadVideoModule(std::string& error) { return LoadModule(error) != nullptr; }
 
 std::unique_ptr<VideoEncoder> MakeVideoEncoder(const VideoSettings& settings, output::OutputFile& file,
                                                std::string& error) {

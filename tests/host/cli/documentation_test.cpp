@@ -29,7 +29,7 @@ std::vector<Program> Programs() {
   return {
       {terminal::DeclareCommandLine(intro).LongNames(), terminal::HelpText(), "korvex-intro.6", {"0", "255", "1", "2"}},
       {recorder::DeclareCommandLine(record).LongNames(), recorder::kHelp, "korvex-record.1", {"0", "255", "2"}},
-      {window::DeclareCommandLine(window).LongNames(), window::HelpText(), "korvex-window.1",
+      {window::DeclareCommandLine(window).LongNames(), window::HelpText(), "korvex-window.6",
        {"0", "255", "129", "1", "2"}},
   };
 }
