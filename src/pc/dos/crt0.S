@@ -51,15 +51,8 @@ cpu_ok:
         subw    %di, %cx
         xorb    %al, %al
         rep stosb
-        movw    $__init_array_start, %si
-1:      cmpw    $__init_array_end, %si
-        jae     2f
-        pushw   %si
-        calll   *(%si)
-        popw    %si
-        addw    $4, %si
-        jmp     1b
-2:      calll   _Z9IntroMainv
+        // No constructors to run: korvex.ld refuses a program that has any.
+        calll   _Z9IntroMainv
         hlt
 
         .section .rodata.old_cpu, "a"

@@ -13,7 +13,6 @@ SECTIONS
   }
   .rodata : { *(.rodata .rodata.*) }
   .init_array : {
-    . = ALIGN(4);
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) SORT_BY_INIT_PRIORITY(.ctors.*)))
     KEEP(*(.init_array .ctors))
@@ -33,4 +32,7 @@ SECTIONS
   /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.fini_array*) *(.dtors*) }
 }
 
+/* Every variable is constant-initialised or zeroed: crt0.S runs no
+   constructors, so a program that needs one must not link. */
+ASSERT(__init_array_end == __init_array_start, "KORVEX.COM: a variable needs a constructor, which crt0.S does not run")
 ASSERT(__stack_top <= 0xFFF0, "KORVEX.COM: the program and its stack do not fit in one 64 KB segment")
