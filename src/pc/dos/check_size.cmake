@@ -1,9 +1,19 @@
-# cmake -DFILE=KORVEX.COM -DLIMIT=BYTES -P check_size.cmake: fails, and
-# removes the file, when it is larger than LIMIT.
+# cmake -DFILE=KORVEX.COM -DLIMIT=BYTES [-DSTUB=UNPACK.BIN -DIMAGE=KORVEX.IMG]
+#       -P check_size.cmake
+# Prints the file's size, and with STUB and IMAGE its parts: the unpacking
+# stub, the packed image (the rest of the file) and the unpacked code and
+# data. Fails, and removes the file, when it is larger than LIMIT.
 file(SIZE "${FILE}" size)
+get_filename_component(name "${FILE}" NAME)
+set(parts "")
+if(DEFINED STUB AND DEFINED IMAGE)
+  file(SIZE "${STUB}" stub)
+  file(SIZE "${IMAGE}" image)
+  math(EXPR packed "${size} - ${stub}")
+  set(parts " (stub ${stub}, packed image ${packed}; unpacked code and data ${image})")
+endif()
 if(size GREATER LIMIT)
   file(REMOVE "${FILE}")
-  message(FATAL_ERROR "${FILE} is ${size} bytes, over the limit of ${LIMIT}")
+  message(FATAL_ERROR "${name} is ${size} bytes${parts}, over the limit of ${LIMIT}")
 endif()
-get_filename_component(name "${FILE}" NAME)
-message(STATUS "${name}: ${size} bytes")
+message(STATUS "${name}: ${size} bytes${parts}, limit ${LIMIT}")

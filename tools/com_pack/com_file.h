@@ -1,0 +1,38 @@
+// KORVEX.COM as the packer lays it out: the unpacking stub, then the packed
+// image. In the program's segment, as DOS loads it at 0x100:
+//
+//   0x100            the file; then the stub copies the whole file up to
+//   copy             (the first paragraph at or past both the file's end and
+//                    the image's end), runs on in the copy, unpacks the image
+//                    to 0x100 and jumps to it
+//   copy + file      at most kCopyLimit: above it, DOS's stack, which the
+//                    stub uses while it unpacks
+//
+// The stub ends in three words that the packer fills: the copy's distance in
+// paragraphs, the file's size, and the image's end (0x100 + its size).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace com_pack {
+
+inline constexpr std::size_t kLoadOffset = 0x100;
+inline constexpr std::size_t kCopyLimit = 0xFF00;
+inline constexpr std::size_t kStubParameterBytes = 6;
+
+struct ComFile {
+  std::vector<std::uint8_t> bytes;  // empty when `error` says why
+  std::string error;
+  std::size_t stubBytes = 0;
+  std::size_t packedBytes = 0;
+  std::size_t copyOffset = 0;  // where the stub copies the file to
+};
+
+// `stub` must end in its parameter words, each 0xFFFF as assembled.
+ComFile BuildCom(std::span<const std::uint8_t> stub, std::span<const std::uint8_t> image);
+
+}  // namespace com_pack

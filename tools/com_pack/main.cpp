@@ -1,0 +1,58 @@
+// korvex-com-pack STUB IMAGE OUTPUT.COM: packs IMAGE, a flat program image
+// for offset 0x100, behind the unpacking stub STUB into a .COM file (layout
+// in com_file.h). On a fault it prints one line to stderr, exits with 1 and
+// leaves no OUTPUT.COM behind.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com_pack/com_file.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "korvex-com-pack: %s\n", message.c_str());
+  return 1;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return Fail("usage: korvex-com-pack STUB IMAGE OUTPUT.COM");
+  const std::string stubPath = argv[1], imagePath = argv[2], outputPath = argv[3];
+  std::remove(outputPath.c_str());
+  const auto stub = ReadAll(stubPath);
+  if (!stub) return Fail("cannot read " + stubPath);
+  const auto image = ReadAll(imagePath);
+  if (!image) return Fail("cannot read " + imagePath);
+
+  const com_pack::ComFile com = com_pack::BuildCom(*stub, *image);
+  if (!com.error.empty()) return Fail(imagePath + ": " + com.error);
+
+  const std::string temporary = outputPath + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(com.bytes.data()), static_cast<std::streamsize>(com.bytes.size()));
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return Fail("cannot write " + temporary);
+    }
+  }
+  if (std::rename(temporary.c_str(), outputPath.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return Fail("cannot write " + outputPath);
+  }
+  return 0;
+}
