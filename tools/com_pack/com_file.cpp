@@ -6,10 +6,14 @@
 
 namespace com_pack {
 
+bool HasParameterWords(std::span<const std::uint8_t> stub) {
+  return stub.size() >= kStubParameterBytes &&
+         std::all_of(stub.end() - kStubParameterBytes, stub.end(), [](std::uint8_t b) { return b == 0xFF; });
+}
+
 ComFile BuildCom(std::span<const std::uint8_t> stub, std::span<const std::uint8_t> image) {
   ComFile com;
-  if (stub.size() < kStubParameterBytes ||
-      !std::all_of(stub.end() - kStubParameterBytes, stub.end(), [](std::uint8_t b) { return b == 0xFF; })) {
+  if (!HasParameterWords(stub)) {
     com.error = "the stub does not end in its parameter words (0xFFFF each)";
     return com;
   }

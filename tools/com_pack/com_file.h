@@ -32,7 +32,10 @@ struct ComFile {
   std::size_t copyOffset = 0;  // where the stub copies the file to
 };
 
-// `stub` must end in its parameter words, each 0xFFFF as assembled.
+// Whether `stub` ends in its parameter words, each 0xFFFF as assembled.
+bool HasParameterWords(std::span<const std::uint8_t> stub);
+
+// `stub` must end in its parameter words.
 ComFile BuildCom(std::span<const std::uint8_t> stub, std::span<const std::uint8_t> image);
 
 }  // namespace com_pack

@@ -7,9 +7,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "com_pack/com_file.h"
+#include "whole_file/whole_file.h"
 
 namespace {
 
@@ -34,25 +36,14 @@ int main(int argc, char** argv) {
   std::remove(outputPath.c_str());
   const auto stub = ReadAll(stubPath);
   if (!stub) return Fail("cannot read " + stubPath);
+  if (!com_pack::HasParameterWords(*stub)) return Fail(stubPath + ": does not end in the stub's parameter words");
   const auto image = ReadAll(imagePath);
   if (!image) return Fail("cannot read " + imagePath);
 
   const com_pack::ComFile com = com_pack::BuildCom(*stub, *image);
   if (!com.error.empty()) return Fail(imagePath + ": " + com.error);
 
-  const std::string temporary = outputPath + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(com.bytes.data()), static_cast<std::streamsize>(com.bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Fail("cannot write " + temporary);
-    }
-  }
-  if (std::rename(temporary.c_str(), outputPath.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail("cannot write " + outputPath);
-  }
-  return 0;
+  const std::string error = whole_file::Write(
+      outputPath, std::string_view(reinterpret_cast<const char*>(com.bytes.data()), com.bytes.size()));
+  return error.empty() ? 0 : Fail(error);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screen_art/screen_art.h"
+#include "whole_file/whole_file.h"
 
 namespace {
 
@@ -35,21 +36,6 @@ int main(int argc, char** argv) {
   const std::string artName = artPath.substr(artPath.find_last_of('/') + 1);
   const std::string source = screen_art::GenerateSource(*screen, *bytes, artName);
 
-  // Written beside the output and renamed over it, so that a failed write
-  // leaves no half-written source behind.
-  const std::string temporary = outputPath + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << source;
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Fail("cannot write " + temporary);
-    }
-  }
-  if (std::rename(temporary.c_str(), outputPath.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail("cannot write " + outputPath);
-  }
-  return 0;
+  const std::string writeError = whole_file::Write(outputPath, source);
+  return writeError.empty() ? 0 : Fail(writeError);
 }

@@ -1,0 +1,138 @@
+// The packed stream: fixtures written by hand from the format (lz.h), round
+// trips over the real image and the edge cases, and streams the unpacker
+// must refuse.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "com_pack/lz.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes Noise(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  Bytes bytes(size);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random() >> 24);
+  return bytes;
+}
+
+TEST(PackedStream, FixturesWrittenFromTheFormat) {
+  struct Case {
+    const char* what;
+    Bytes image;
+    Bytes stream;
+  };
+  const Case cases[] = {
+      {"empty: no token at all", {}, {}},
+      // bit byte 0b0....... then the literal
+      {"one literal", Of("a"), {0x00, 'a'}},
+      // bits 0 0 1 0 | 1 0 1 1 (gamma 5 less its stop bit) then the stop bit 0
+      // in a second bit byte taken after the offset's low byte
+      {"two literals and a match of 6 at offset 2", Of("abababab"), {0x2B, 'a', 'b', 0x01, 0x00}},
+      // 0 (literal x), 1 (match), gamma(1) = 0, then gamma(8 - 1) =
+      // 1 1 1 1 0: 0b0101'1110, its last bit after the low byte 0x00
+      {"a run: a literal and a match of 8 at offset 1", Bytes(9, 'x'), {0x5E, 'x', 0x00}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(com_pack::Pack(c.image), c.stream) << c.what;
+    EXPECT_EQ(com_pack::Unpack(c.stream, c.image.size()), c.image) << c.what;
+  }
+}
+
+TEST(PackedStream, FarOffsetsCarryTheirHighByteInGamma) {
+  // 300 bytes with no byte pair twice (0-255, then the odd numbers 1-87),
+  // then the first pair again: 300 literals and a match of 2 at offset 300.
+  Bytes image;
+  for (int i = 0; i < 256; ++i) image.push_back(static_cast<std::uint8_t>(i));
+  for (int i = 1; i <= 87; i += 2) image.push_back(static_cast<std::uint8_t>(i));
+  ASSERT_EQ(image.size(), 300u);
+  image.push_back(0);
+  image.push_back(1);
+
+  // By hand: a bit byte of eight literal 0 bits before each eight literals;
+  // the last four literals' bits are the top of the 38th bit byte, below
+  // them the match's 1 and gamma(299 / 256 + 1) = gamma(2) = 1 0 0, so
+  // 0b0000'1100; the low byte 299 % 256 = 43; gamma(2 - 1) = 0 in a new bit
+  // byte.
+  Bytes stream;
+  for (std::size_t i = 0; i < 300; ++i) {
+    if (i % 8 == 0) stream.push_back(0x00);
+    stream.push_back(image[i]);
+  }
+  stream[37 * 9] = 0x0C;
+  stream.push_back(43);
+  stream.push_back(0x00);
+
+  EXPECT_EQ(com_pack::Pack(image), stream);
+  EXPECT_EQ(com_pack::Unpack(stream, image.size()), image);
+}
+
+TEST(PackedStream, RoundTrips) {
+  struct Case {
+    const char* what;
+    Bytes image;
+  };
+  std::vector<Case> cases = {
+      {"empty", {}},
+      {"one byte", {0xC3}},
+      {"all one byte, short", Bytes(2, 0xAA)},
+      {"all one byte, 64 KB less the PSP and the stack room", Bytes(0xFE00, 0x00)},
+      {"incompressible, 4 KB", Noise(4096, 1)},
+      {"incompressible, 64 KB less the PSP and the stack room", Noise(0xFE00, 2)},
+      {"text-like with far repeats", {}},
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const std::string word = "drip" + std::to_string(i % 37) + "korvex" + std::to_string(i % 11);
+    cases.back().image.insert(cases.back().image.end(), word.begin(), word.end());
+  }
+#ifdef KORVEX_IMAGE_PATH
+  {
+    std::ifstream in(KORVEX_IMAGE_PATH, std::ios::binary);
+    Bytes image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(image.size(), 1000u) << KORVEX_IMAGE_PATH;
+    cases.push_back({"KORVEX.COM's image", image});
+  }
+#endif
+  for (const Case& c : cases) {
+    const Bytes packed = com_pack::Pack(c.image);
+    EXPECT_EQ(com_pack::Unpack(packed, c.image.size()), c.image) << c.what;
+    // Every byte costs at most a literal's 9 bits.
+    EXPECT_LE(packed.size(), (c.image.size() * 9 + 7) / 8) << c.what;
+  }
+}
+
+TEST(PackedStream, RepetitionPacksSmall) {
+  // A match token of a long run costs a few bytes of gamma, not one bit a
+  // byte: 65024 equal bytes in well under a hundred.
+  EXPECT_LT(com_pack::Pack(Bytes(0xFE00, 0x5A)).size(), 100u);
+}
+
+TEST(PackedStream, UnpackRefusesBrokenStreams) {
+  struct Case {
+    const char* what;
+    Bytes stream;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"no bit byte", {}, 1},
+      {"a literal's byte missing", {0x00}, 1},
+      {"a match before the first byte", {0x80, 0x00, 0x00}, 2},
+      // literal 'a', then a match at offset 2 with only one byte written
+      {"a match reaching before the image", {0x20, 'a', 0x01, 0x00}, 3},
+      // literal 'a', then a match of 8 at offset 1 for an image of 4
+      {"a match running past the image's end", {0x21, 'a', 0x00, 0xC0}, 4},
+      {"a stream ending inside a gamma", {0x3F, 'a'}, 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(com_pack::Unpack(c.stream, c.size), std::nullopt) << c.what;
+}
+
+}  // namespace
