@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "com_pack/com_file.h"
 #include "com_pack/lz.h"
+#include "tools/com_pack/noise.h"
 
 namespace {
 
@@ -27,12 +27,7 @@ const Bytes kStub = {0xFC, 0x90, 0x90, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}
 
 unsigned Word(const Bytes& bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
-Bytes Noise(std::size_t size) {
-  std::mt19937 random(7);
-  Bytes bytes(size);
-  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random() >> 24);
-  return bytes;
-}
+Bytes Noise(std::size_t size) { return com_pack_test::Noise(size, 7); }
 
 TEST(ComFile, StubParametersThenThePackedImage) {
   struct Case {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "com_pack/lz.h"
+#include "tools/com_pack/noise.h"
 
 namespace {
 
@@ -18,12 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-Bytes Noise(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes bytes(size);
-  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random() >> 24);
-  return bytes;
-}
+using com_pack_test::Noise;
 
 TEST(PackedStream, FixturesWrittenFromTheFormat) {
   struct Case {
