@@ -60,23 +60,42 @@ TEST(Release, ArchiveHoldsTheProgramAndItsDescription) {
   EXPECT_LE(count, 10);
   EXPECT_NE(diz.find("korvex syndicatrium"), std::string::npos) << "the group is not named";
   EXPECT_NE(diz.find("KORVEX"), std::string::npos) << "the program is not named";
+  const std::string size = std::to_string(Read(KORVEX_COM_PATH).size()) + " bytes";
+  EXPECT_NE(diz.find(size), std::string::npos) << "the program's size, " << size << ", is not given:\n" << diz;
 }
 
 TEST(Release, ProgramIsAComFileWithinTheSizeLimit) {
   const std::string program = Read(KORVEX_COM_PATH);
   EXPECT_GT(program.size(), 1000u);
-  EXPECT_LE(program.size(), 16384u);
+  EXPECT_LE(program.size(), 4096u);
 }
 
-TEST(Release, SizeCheckRefusesAProgramOver16KBAndRemovesIt) {
+TEST(Release, SizeCheckRefusesAProgramOver4KBAndRemovesIt) {
+  // A stand-in stub of 100 bytes and an image of 5000: each part's size is
+  // printed, accepted or not.
   const fs::path folder = Scratch("size");
-  for (const auto& [bytes, accepted] : std::vector<std::pair<std::size_t, bool>>{{16384, true}, {16385, false}}) {
-    const fs::path file = folder / std::string("P").append(std::to_string(bytes)).append(".COM");
-    std::ofstream(file, std::ios::binary) << std::string(bytes, '\x90');
-    const int code = Shell("'" CMAKE_COMMAND "' -DFILE='" + file.string() + "' -DLIMIT=16384 -P '" KORVEX_DOS_DIR
-                         "/check_size.cmake' >/dev/null 2>&1");
-    EXPECT_EQ(code == 0, accepted) << bytes << " bytes";
-    EXPECT_EQ(fs::exists(file), accepted) << bytes << " bytes";
+  std::ofstream(folder / "STUB.BIN", std::ios::binary) << std::string(100, '\xFF');
+  std::ofstream(folder / "P.IMG", std::ios::binary) << std::string(5000, '\x90');
+  struct Case {
+    std::size_t bytes;
+    bool accepted;
+    std::string says;
+  };
+  const Case cases[] = {
+      {4096, true, "P4096.COM: 4096 bytes (stub 100, packed image 3996; unpacked code and data 5000), limit 4096"},
+      {4097, false, "P4097.COM is 4097 bytes (stub 100, packed image 3997; unpacked code and data 5000), over the limit of 4096"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = folder / ("P" + std::to_string(c.bytes) + ".COM");
+    std::ofstream(file, std::ios::binary) << std::string(c.bytes, '\x90');
+    const fs::path output = folder / "output.txt";
+    const int code = Shell("'" CMAKE_COMMAND "' -DFILE='" + file.string() + "' -DLIMIT=4096 -DSTUB='" +
+                           (folder / "STUB.BIN").string() + "' -DIMAGE='" + (folder / "P.IMG").string() + "' -P '" KORVEX_DOS_DIR
+                           "/check_size.cmake' >'" + output.string() + "' 2>&1");
+    EXPECT_EQ(code == 0, c.accepted) << c.bytes << " bytes";
+    EXPECT_EQ(fs::exists(file), c.accepted) << c.bytes << " bytes";
+    const std::string printed = Read(output);
+    EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
   }
 }
 
