@@ -72,7 +72,7 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session) {
+DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session, const DosFiles& files) {
   DosBoxOutcome outcome;
   const fs::path folder = fs::absolute(fs::path("dos-runs") / name);
   fs::remove_all(folder);
@@ -83,6 +83,9 @@ DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session) {
   }
   for (const auto& entry : fs::directory_iterator(KORVEX_DOS_HELPER_DIR)) {
     if (entry.path().extension() == ".COM") fs::copy_file(entry.path(), folder / entry.path().filename());
+  }
+  for (const auto& [fileName, bytes] : files) {
+    WriteFile(folder / fileName, std::string(bytes.begin(), bytes.end()));
   }
   const fs::path config = folder / "dosbox.conf";
   WriteFile(config, Config(session, folder));

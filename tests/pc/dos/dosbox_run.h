@@ -2,7 +2,9 @@
 // drive C: with KORVEX.COM and the helper programs.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dos_test {
@@ -13,6 +15,9 @@ struct DosBoxSession {
   std::string core = "normal";
   std::vector<std::string> commands; // batch lines run on drive C:
 };
+
+// More files for drive C:, by name.
+using DosFiles = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 
 struct DosBoxOutcome {
   bool ran = false;       // DOSBox started, ran the batch to its end and exited
@@ -28,7 +33,7 @@ int KeptExitCode(const DosBoxOutcome& outcome);
 
 // `name` names the scratch folder: one per test, so that runs can go in
 // parallel.
-DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session);
+DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session, const DosFiles& files = {});
 
 std::string ReadFile(const std::string& path);
 

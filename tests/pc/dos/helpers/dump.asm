@@ -194,22 +194,7 @@ write_record:
         inc     si
         jmp     .end
 .cut:   mov     byte [si], 0
-        mov     ah, 0x3C
-        xor     cx, cx
-        int     0x21
-        jc      fail
-        mov     bx, ax
-        mov     ah, 0x40
-        mov     cx, RECORD_SIZE
-        mov     dx, record
-        int     0x21
-        jc      fail
-        cmp     ax, RECORD_SIZE
-        jne     fail
-        mov     ah, 0x3E
-        int     0x21
-        mov     ax, 0x4C00
-        int     0x21
+        write_file_and_exit RECORD_SIZE, record
 fail:   mov     ax, 0x4C01
         int     0x21
 
