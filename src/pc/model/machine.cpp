@@ -14,10 +14,6 @@ constexpr std::uint8_t kClearAttribute = 0x07;
 using pc::kCellCount;
 using pc::kColumns;
 using pc::kRows;
-
-// The status port's bit 0 over successive reads: a retrace every fourth read,
-// so a wait for the retrace's start ends and each store it times lands in one.
-constexpr int kStatusReadsPerLine = 4;
 }  // namespace
 
 bool ModeAvailable(Adapter adapter, std::uint8_t mode) {
@@ -63,15 +59,13 @@ Machine& Machine::Current() {
 std::uint8_t Machine::Run(void (*programEntry)()) {
   Machine* previous = current_;
   current_ = this;
-  running_ = true;
-  if (setjmp(programEnd_) == 0) {
+  const std::uint8_t exitCode = run_.Run([this, programEntry] {
     programEntry();
     // An entry that returns ends like DOS's return to the PSP: exit code 0.
     Terminate(pc::kNormalExitCode);
-  }
-  running_ = false;
+  });
   current_ = previous;
-  return exitCode_;
+  return exitCode;
 }
 
 void Machine::Show() {
@@ -80,8 +74,8 @@ void Machine::Show() {
 
 void Machine::StoreCellAt(std::uint16_t segment, int cellIndex, std::uint8_t character, std::uint8_t attribute) {
   if (segment != DisplayedSegment()) return;  // no memory answers there
-  if (Traits().storesNeedRetrace && !inRetrace_) ++snowyStores_;
-  inRetrace_ = false;
+  const bool inRetrace = crtc_.TakeRetrace();
+  if (Traits().storesNeedRetrace && !inRetrace) ++snowyStores_;
   StoreCell(cellIndex, character, attribute);
 }
 
@@ -179,7 +173,7 @@ void Machine::ScrollUp(int lines, std::uint8_t attribute, pc::CursorPosition top
 
 bool Machine::KeystrokeWaiting() {
   Show();
-  if (passesLeft_ > 0 && --passesLeft_ == 0 && !breakTaken_) keyboard_.Press(kEnterKeystroke);
+  if (passes_.KeyDueAtKeyTest()) keyboard_.Press(kEnterKeystroke);
   const bool waiting = keyboard_.Waiting();
   for (MachineObserver* observer : observers_) observer->OnKeyTest(waiting);
   return waiting;
@@ -189,11 +183,12 @@ void Machine::ReadKeystroke() { keyboard_.TakeOne(); }
 
 void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
   if (port == CrtcBase()) {
-    crtcIndex_ = value;
+    crtc_.SelectRegister(value);
     return;
   }
   if (port == CrtcBase() + pc::kCrtcDataOffset) {
-    WriteCrtc(value);
+    // The visible cursor moves once the location's low byte has come.
+    if (const std::optional<int> cursorCell = crtc_.WriteData(value)) MoveHardwareCursor(*cursorCell);
     return;
   }
   if (!Traits().hasDac) return;  // nothing answers the colour table's ports
@@ -219,26 +214,9 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
 }
 
 std::uint8_t Machine::InPort(std::uint16_t port) {
-  if (port == CrtcBase() + pc::kCrtcStatusOffset) return ReadStatus();
+  if (port == CrtcBase() + pc::kCrtcStatusOffset) return crtc_.ReadStatus();
   if (port == pc::kDacDataPort && Traits().hasDac) return dac_.ReadData();
   return 0xFF;  // an empty or unmodelled port reads as the ISA bus's pull-ups
-}
-
-// Only the cursor location of the controller's registers is modelled; the
-// visible cursor moves once its low byte has arrived, as the program writes
-// the high byte first.
-void Machine::WriteCrtc(std::uint8_t value) {
-  if (crtcIndex_ == pc::kCursorLocationHighRegister) {
-    cursorLocationHigh_ = value;
-  } else if (crtcIndex_ == pc::kCursorLocationLowRegister) {
-    MoveHardwareCursor((cursorLocationHigh_ << 8) | value);
-  }
-}
-
-std::uint8_t Machine::ReadStatus() {
-  statusReads_ = (statusReads_ + 1) % kStatusReadsPerLine;
-  inRetrace_ = statusReads_ == 0;
-  return inRetrace_ ? pc::kDisplayDisabled : 0x00;
 }
 
 void Machine::CalibrateWait() {
@@ -264,25 +242,20 @@ void Machine::RestoreVectors() {
 }
 
 void Machine::TakeRequests() {
-  if (running_ && stopRequested_.exchange(false)) Terminate(pc::kNormalExitCode);
-  while (const std::optional<std::uint16_t> key = keystrokeRequests_.Take()) keyboard_.Press(*key);
-  if (!breakRequested_.exchange(false)) return;
-  breakTaken_ = true;
+  if (run_.Running() && requests_.TakeStop()) Terminate(pc::kNormalExitCode);
+  while (const std::optional<std::uint16_t> key = requests_.TakeKeystroke()) keyboard_.Press(*key);
+  if (!requests_.TakeCtrlBreak()) return;
+  passes_.CtrlBreakTaken();
   keyboard_.CtrlBreak();
   if (breakHandler_ != nullptr) breakHandler_();
 }
 
 void Machine::Terminate(std::uint8_t exitCode) {
   Show();
-  ended_ = true;
-  exitCode_ = exitCode;
+  run_.Finish(exitCode);
   const std::size_t keysWaiting = keyboard_.Count();
   for (MachineObserver* observer : observers_) observer->OnProgramEnd(exitCode, keysWaiting);
-  if (!running_) {
-    std::fputs("korvex: the program terminated outside Machine::Run\n", stderr);
-    std::abort();
-  }
-  std::longjmp(programEnd_, 1);
+  run_.JumpToEnd();
 }
 
 CurrentMachineScope::CurrentMachineScope(Machine& machine) : previous_(Machine::current_) {

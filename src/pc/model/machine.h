@@ -6,16 +6,17 @@
 #pragma once
 
 #include <array>
-#include <atomic>
-#include <csetjmp>
 #include <cstdint>
 #include <vector>
 
 #include "pc/model/adapter.h"
 #include "pc/model/clock.h"
+#include "pc/model/crt_controller.h"
 #include "pc/model/keyboard.h"
-#include "pc/model/keystroke_requests.h"
 #include "pc/model/machine_observer.h"
+#include "pc/model/pass_limit.h"
+#include "pc/model/program_run.h"
+#include "pc/model/request_queue.h"
 #include "pc/model/vga_dac.h"
 #include "pc/pc.h"
 
@@ -60,24 +61,21 @@ class Machine {
   // the buffer emptied, the Ctrl-Break word stored, interrupt 0x1B issued.
   // Until the program points 0x1B at its own handler, the vector holds the
   // BIOS's, which does nothing: such a break is lost.
-  void RequestCtrlBreak() { breakRequested_.store(true); }
+  void RequestCtrlBreak() { requests_.RequestCtrlBreak(); }
   // false when the keystroke was lost (too many waiting to be taken in).
-  bool RequestKeystroke(std::uint16_t key) { return keystrokeRequests_.Push(key); }
+  bool RequestKeystroke(std::uint16_t key) { return requests_.RequestKeystroke(key); }
   // Ends the program at its next service call with exit code 0, whatever it
   // is doing: a frontend's stop (a key in loop play). Any thread or a signal
   // handler may ask.
-  void RequestStop() { stopRequested_.store(true); }
+  void RequestStop() { requests_.RequestStop(); }
   // Whether a Ctrl-Break was asked for and not yet taken in: for a frontend
   // that holds a machine whose program has ended.
-  bool CtrlBreakRequested() const { return breakRequested_.load(); }
+  bool CtrlBreakRequested() const { return requests_.CtrlBreakWaiting(); }
 
-  // A set number of passes: the machine presses a keystroke of its own
-  // (kEnterKeystroke) just before the program's `passes`-th key test, so the
-  // drips end after that pass as if a key had come during it, and nothing
-  // outside the machine sees a key. 0 (the default): none. Once a Ctrl-Break
-  // has been taken in, the machine presses nothing: the break path's own key
-  // tests are no passes.
-  void EndAfterPasses(int passes) { passesLeft_ = passes; }
+  // A set number of passes (pass_limit.h): the machine's own keystroke is
+  // kEnterKeystroke, which nothing outside the machine sees. 0 (the
+  // default): none.
+  void EndAfterPasses(int passes) { passes_.Set(passes); }
 
   // What frontends read. The cell memory is the 80x25 page the adapter
   // displays: at 0xB000 on the monochrome cards and in mode 7, else 0xB800.
@@ -100,8 +98,8 @@ class Machine {
   const VgaDac& Dac() const { return dac_; }
   VgaDac& MutableDac() { return dac_; }
   Keyboard& TheKeyboard() { return keyboard_; }
-  bool Ended() const { return ended_; }
-  std::uint8_t ExitCode() const { return exitCode_; }
+  bool Ended() const { return run_.Ended(); }
+  std::uint8_t ExitCode() const { return run_.ExitCode(); }
 
   // The machine that pc/pc.h acts on.
   static Machine& Current();
@@ -149,9 +147,6 @@ class Machine {
   friend class CurrentMachineScope;
   static Machine* current_;
 
-  void WriteCrtc(std::uint8_t value);
-  std::uint8_t ReadStatus();
-
   Clock& clock_;
   Keyboard& keyboard_;
   Adapter adapter_;
@@ -162,25 +157,14 @@ class Machine {
   CursorShape shape_{};
   std::uint8_t videoMode_ = pc::kColourTextMode;
   VgaDac dac_;
-  std::uint8_t crtcIndex_ = 0;
-  std::uint8_t cursorLocationHigh_ = 0;  // register 0x0E until 0x0F follows
-  int statusReads_ = 0;
-  bool inRetrace_ = false;  // what the status port showed last
+  CrtController crtc_;
   int snowyStores_ = 0;
   // Interrupt 0x1B: null while it holds the BIOS's handler.
   pc::InterruptHandler breakHandler_ = nullptr;
   pc::InterruptHandler ctrlCHandler_ = nullptr;
-  // Lock-free, so that signal handlers may set it.
-  std::atomic<bool> breakRequested_{false};
-  static_assert(std::atomic<bool>::is_always_lock_free);
-  KeystrokeRequests keystrokeRequests_;
-  std::atomic<bool> stopRequested_{false};
-  int passesLeft_ = 0;
-  bool breakTaken_ = false;
-  std::atomic<bool> ended_{false};
-  std::uint8_t exitCode_ = 0;
-  bool running_ = false;
-  std::jmp_buf programEnd_{};
+  RequestQueue requests_;
+  PassLimit passes_;
+  ProgramRun run_;
 };
 
 // Makes a machine current for a scope, so that pc/pc.h calls reach it
