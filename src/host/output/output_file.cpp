@@ -2,118 +2,24 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <random>
 
 #include "host/cli/command_line.h"
+#include "host/output/output_path.h"
+#include "host/output/temporary_files.h"
 
 namespace output {
 
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
-constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
-constexpr std::size_t kRandomLetters = 6;
-constexpr std::size_t kTemporaryExtraBytes = 2 + kRandomLetters;  // ".NAME.XXXXXX"
-
-// Temporary files a signal handler removes: plain storage, as a handler can
-// read it at any moment.
-constexpr int kTemporarySlots = 16;
-struct TemporarySlot {
-  volatile std::sig_atomic_t used = 0;
-  char path[PATH_MAX] = {};
-};
-TemporarySlot temporaries[kTemporarySlots];
-
-int RegisterTemporary(const std::string& path) {
-  if (path.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < kTemporarySlots; ++i) {
-    if (temporaries[i].used) continue;
-    std::memcpy(temporaries[i].path, path.c_str(), path.size() + 1);
-    temporaries[i].used = 1;
-    return i;
-  }
-  return -1;
-}
-
-void ForgetTemporary(int slot) {
-  if (slot >= 0) temporaries[slot].used = 0;
-}
-
-void RemoveTemporariesAndDie(int signalNumber) {
-  RemoveTemporaryFiles();
-  // SA_RESETHAND put back the default action and SA_NODEFER lets it act now.
-  ::raise(signalNumber);
-}
-
-// Every signal whose default action ends the process, those that dump core
-// too: whatever ends it, nothing half-written stays.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE, SIGQUIT,   SIGUSR1, SIGUSR2,
-                                  SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
-                                  SIGSYS,  SIGTRAP, SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL, SIGSTKFLT};
-
-// A stack of its own for the handler, which a stack overflow (SIGSEGV)
-// would otherwise leave nowhere to run.
-alignas(16) char gHandlerStack[32 * 1024];
-
-void Remove(int signalNumber) {
-  struct sigaction previous {};
-  ::sigaction(signalNumber, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;  // started under nohup and the like
-  struct sigaction action {};
-  action.sa_handler = RemoveTemporariesAndDie;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(signalNumber, &action, nullptr);
-}
 
 std::string Describe(const std::string& path, int error) {
   return "cannot write " + ShownName(path) + ": " + std::strerror(error);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows symbolic links to the path that is written; a path that does not
-// exist yet is itself the answer. 0 or an errno.
-int Resolve(const std::string& path, std::string& resolved) {
-  resolved = path;
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat status {};
-    if (::lstat(resolved.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(status.st_mode)) return 0;
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(resolved.c_str(), target, sizeof target - 1);
-    if (length < 0) return errno;
-    target[length] = '\0';
-    resolved = target[0] == '/' ? std::string(target) : DirectoryOf(resolved) + target;
-  }
-  return ELOOP;
-}
-
-std::string RandomSuffix() {
-  static std::minstd_rand generator(static_cast<unsigned>(::getpid()) ^
-                                    static_cast<unsigned>(::time(nullptr)) ^
-                                    static_cast<unsigned>(::clock()));
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix(kRandomLetters, 'x');
-  for (char& c : suffix) c = kLetters[generator() % (sizeof kLetters - 1)];
-  return suffix;
 }
 
 }  // namespace
@@ -238,8 +144,7 @@ bool OutputFile::Open(std::string& error) {
       // own name is: a long name is cut short in it.
       const std::string folder = DirectoryOf(targetPath_);
       const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-      const std::size_t baseMax = static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX) - kTemporaryExtraBytes;
-      const std::string prefix = folder + "." + BaseOf(targetPath_).substr(0, baseMax) + ".";
+      const std::string prefix = TemporaryPrefix(targetPath_, static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX));
       for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = prefix + RandomSuffix();
         // 0666: the process's umask decides, as for any file it creates.
@@ -321,24 +226,6 @@ bool OutputFile::Commit(std::string& error) {
   if (firstErrno_ == 0) return true;
   error = Describe(path_, firstErrno_);
   return false;
-}
-
-void RemoveTemporaryFiles() {
-  for (TemporarySlot& slot : temporaries) {
-    if (slot.used) ::unlink(slot.path);
-  }
-}
-
-void RemoveTemporaryFilesOnSignals() {
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
-    stack_t own{};
-    own.ss_sp = gHandlerStack;
-    own.ss_size = sizeof gHandlerStack;
-    ::sigaltstack(&own, nullptr);
-  }
-  for (const int signalNumber : kEndingSignals) Remove(signalNumber);
-  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Remove(signalNumber);
 }
 
 std::string ShownName(const std::string& path) {

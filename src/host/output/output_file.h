@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/output/temporary_files.h"  // RemoveTemporaryFiles, ...OnSignals
+
 namespace output {
 
 // Something bytes are written to, in order.
@@ -89,16 +91,6 @@ class OutputFile final : public ByteSink {
   int firstErrno_ = 0;
   std::string buffer_;
 };
-
-// Removes every temporary file of an OutputFile still open; safe in a signal
-// handler.
-void RemoveTemporaryFiles();
-
-// Every signal that ends the process by its default action (SIGINT,
-// SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGXFSZ, the real-time ones,
-// ...) removes every temporary file of an OutputFile still open, then ends
-// the process by the same signal as before. A signal found ignored stays so.
-void RemoveTemporaryFilesOnSignals();
 
 // How a message names an output: "standard output" for "-", else the name
 // in quotes with its control characters escaped (\n, \x1b), as a bad option
