@@ -1,19 +1,25 @@
 // A FIFO's reading end for tests that never hangs: opened at once, without
 // waiting for a writer, and read until the writer has come and gone or
 // nothing has come for a while, so that a writer that never opens, stalls
-// or never closes fails the test within seconds.
+// or never closes fails the test within seconds. FifoCapture is the whole
+// set-up of a test that reads all a writer writes.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace test {
+
+// A new FIFO at `path`; false when it cannot be made.
+inline bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
 
 class FifoReader {
  public:
@@ -58,6 +64,30 @@ class FifoReader {
 
  private:
   int fd_;
+};
+
+// A FIFO made at `path` whose reader, on a thread of its own, collects
+// everything written into it until the writer closes it.
+class FifoCapture {
+ public:
+  explicit FifoCapture(const std::string& path) : made_(MakeFifo(path)), reader_(path) {
+    if (Ready()) bytes_ = std::async(std::launch::async, [this] { return reader_.ReadAll(complete_); });
+  }
+
+  // Made and open for reading, before any writer comes.
+  bool Ready() const { return made_ && reader_.Opened(); }
+  // Waits for the writer's close; `complete` false when it stalled.
+  std::string Bytes(bool& complete) {
+    std::string bytes = bytes_.valid() ? bytes_.get() : std::string();
+    complete = complete_;
+    return bytes;
+  }
+
+ private:
+  bool made_;
+  FifoReader reader_;
+  bool complete_ = false;
+  std::future<std::string> bytes_;  // declared last: waited for before the reader goes
 };
 
 }  // namespace test

@@ -219,7 +219,7 @@ struct Streamed {
 void StreamThroughAFifo(const std::string& option, std::size_t readBytes, Streamed& streamed) {
   Scratch scratch;
   const std::string fifo = scratch / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_TRUE(test::MakeFifo(fifo));
   std::vector<std::string> arguments = kEndless;
   arguments.insert(arguments.end(), {option, fifo});
   // Opened before the recorder starts, which then need not wait for it.

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <set>
 #include <string>
 
@@ -23,18 +22,16 @@ using test::TypeOf;
 TEST(BenchLog, KeepsAFifoAndReplacesARegularFileWhole) {
   Scratch scratch;
   const std::string fifo = scratch / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  test::FifoReader fifoReader(fifo);
-  ASSERT_TRUE(fifoReader.Opened());
-  bool complete = false;
-  std::future<std::string> reader = std::async(std::launch::async, [&] { return fifoReader.ReadAll(complete); });
+  test::FifoCapture capture(fifo);
+  ASSERT_TRUE(capture.Ready());
   terminal::BenchLog log;
   log.WaitEnded(1, 2, 3);
   std::string error;
   output::OutputFile toFifo, toDirectory, toFile;
   ASSERT_TRUE(toFifo.Open(fifo, error)) << error;
   ASSERT_TRUE(log.Save(toFifo, 4, error)) << error;
-  const std::string read = reader.get();
+  bool complete = false;
+  const std::string read = capture.Bytes(complete);
   EXPECT_TRUE(complete) << "the FIFO was not closed";
   EXPECT_NE(read.find("\nwait 1 2 3\nend 4 "), std::string::npos) << read;
   EXPECT_EQ(TypeOf(fifo), static_cast<mode_t>(S_IFIFO));

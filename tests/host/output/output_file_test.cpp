@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <set>
 #include <string>
 
@@ -188,17 +187,15 @@ TEST(OutputFile, WritableFileInAFolderThatIsNotIsWrittenInPlace) {
 TEST(OutputFile, FifoIsWrittenAsTheBytesComeAndStaysAFifo) {
   Scratch scratch;
   const std::string fifo = scratch / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  test::FifoReader fifoReader(fifo);
-  ASSERT_TRUE(fifoReader.Opened());
-  bool complete = false;
-  std::future<std::string> reader = std::async(std::launch::async, [&] { return fifoReader.ReadAll(complete); });
+  test::FifoCapture capture(fifo);
+  ASSERT_TRUE(capture.Ready());
   output::OutputFile file;
   std::string error;
   ASSERT_TRUE(file.Open(fifo, error)) << error;
   file.Write(std::string(300000, 'f'));  // more than a pipe holds: the reader must be reading
   ASSERT_TRUE(file.Commit(error)) << error;
-  EXPECT_EQ(reader.get(), std::string(300000, 'f'));
+  bool complete = false;
+  EXPECT_EQ(capture.Bytes(complete), std::string(300000, 'f'));
   EXPECT_TRUE(complete) << "the FIFO was not closed";
   EXPECT_EQ(TypeOf(fifo), static_cast<mode_t>(S_IFIFO));
   EXPECT_EQ(scratch.Names(), std::set<std::string>{"fifo"});
