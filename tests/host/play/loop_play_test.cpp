@@ -23,9 +23,15 @@ constexpr int kGiveUpPasses = 1000;  // a run that no key would end
 constexpr int kGaveUp = 99;
 
 // What the stand-in program saw, run by run.
+// One run that ends with an exit code of its own; the others end with 0.
+struct RunCode {
+  std::size_t run = 0;  // 1-based; 0: none
+  int exitCode = 0;
+};
+
 struct Runs {
-  std::vector<int> passes;         // key tests made in each run
-  std::vector<int> exitCodes = {};  // the code each run ends with
+  std::vector<int> passes;  // key tests made in each run
+  RunCode code = {};
 };
 Runs* g_runs = nullptr;
 
@@ -40,7 +46,7 @@ void Drips() {
       break;
     }
   }
-  pc::Terminate(static_cast<std::uint8_t>(run <= g_runs->exitCodes.size() ? g_runs->exitCodes[run - 1] : 0));
+  pc::Terminate(static_cast<std::uint8_t>(run == g_runs->code.run ? g_runs->code.exitCode : 0));
 }
 
 // A moment in a run (on that run's PC clock) or in a pause (from its start).
@@ -50,7 +56,7 @@ struct Moment {
 };
 
 struct Script {
-  std::vector<int> exitCodes = {};  // each run's (missing: 0)
+  RunCode code = {};
   Moment keyInRun = {};
   Moment keyInPause = {};
   Moment breakInPause = {};
@@ -176,13 +182,13 @@ const std::vector<Case> kCases = {
      1000, 255},
     {"a key typed before the play began is dropped", {1, true, 0}, {.keyInRun = {2, 50}, .keyBeforePlay = true},
      {1, 1}, 0, 0},
-    {"a run that ends with a code of its own ends the play with it", {0, true, -1}, {.exitCodes = {0, 3}}, {3, 3}, 5000, 3},
+    {"a run that ends with a code of its own ends the play with it", {0, true, -1}, {.code = {2, 3}}, {3, 3}, 5000, 3},
 };
 
 TEST(LoopPlay, RunsPausesAndEndsAsTheOptionsAndInputSay) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Runs runs{{}, c.script.exitCodes};
+    Runs runs{{}, c.script.code};
     g_runs = &runs;
     FakeFrontend frontend(c.script, c.options.loop);
     const int exitCode = play::Play(c.options, Drips, frontend.First(), frontend);

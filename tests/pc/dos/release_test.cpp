@@ -86,7 +86,11 @@ TEST(Release, SizeCheckRefusesAProgramOver4KBAndRemovesIt) {
       {4097, false, "P4097.COM is 4097 bytes (stub 100, packed image 3997; unpacked code and data 5000), over the limit of 4096"},
   };
   for (const Case& c : cases) {
-    const fs::path file = folder / ("P" + std::to_string(c.bytes) + ".COM");
+    // Appended, not "P" + ...: g++ 12 at -O3 warns of a false overlap (-Wrestrict) there.
+    std::string name = "P";
+    name += std::to_string(c.bytes);
+    name += ".COM";
+    const fs::path file = folder / name;
     std::ofstream(file, std::ios::binary) << std::string(c.bytes, '\x90');
     const fs::path output = folder / "output.txt";
     const int code = Shell("'" CMAKE_COMMAND "' -DFILE='" + file.string() + "' -DLIMIT=4096 -DSTUB='" +
