@@ -26,7 +26,10 @@ void OnBreakSignal(int) {
   if (machine != nullptr) machine->RequestCtrlBreak();
 }
 
-void OnStopRequest(int) { gStopRequest = 1; }
+void OnStopRequest(int) {
+  gContinued = 0;
+  gStopRequest = 1;
+}
 void OnContinue(int) { gContinued = 1; }
 void OnResize(int) { gResized = 1; }
 
@@ -125,6 +128,15 @@ bool Take(volatile sig_atomic_t& flag) {
 bool TakeStopRequest() { return Take(gStopRequest); }
 bool TakeContinued() { return Take(gContinued); }
 bool TakeResized() { return Take(gResized); }
+
+SigttouBlocked::SigttouBlocked() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &set, &before_);
+}
+
+SigttouBlocked::~SigttouBlocked() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
 void StopSelf() {
   gInRunMode = 0;

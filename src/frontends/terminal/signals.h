@@ -6,6 +6,7 @@
 // terminal back at once and end.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include "pc/model/machine.h"
@@ -34,6 +35,8 @@ void RemoveSignalHandlers();
 // From here on the hang-up and fatal handlers leave the terminal alone.
 void SignalsTerminalRestored();
 
+// A stop request (Ctrl-Z) forgets any SIGCONT before it: TakeContinued
+// then tells whether the process was continued since.
 bool TakeStopRequest();
 bool TakeContinued();
 bool TakeResized();
@@ -41,5 +44,18 @@ bool TakeResized();
 // Stops the process as Ctrl-Z would with the default action; returns once
 // it is continued.
 void StopSelf();
+
+// SIGTTOU held back for a scope: the terminal's settings and output then go
+// through from the background too, as POSIX has it for a blocked SIGTTOU.
+class SigttouBlocked {
+ public:
+  SigttouBlocked();
+  ~SigttouBlocked();
+  SigttouBlocked(const SigttouBlocked&) = delete;
+  SigttouBlocked& operator=(const SigttouBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace terminal

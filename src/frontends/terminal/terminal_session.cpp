@@ -29,11 +29,22 @@ void TerminalSession::Serve(model::Machine& machine) { SignalsServe(machine); }
 bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop) {
   bool changed = false;
   if (TakeStopRequest()) {
-    beforeStop();
-    // The shell gets its own screen while the job is stopped.
-    if (alternateScreen_) tty_.WriteAll(kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
-    tty_.Restore();
-    StopSelf();
+    {
+      // Ctrl-Z stops the job's other processes at once (a shell that runs
+      // the intro, a script), so the shell may already have taken the
+      // terminal back: handing it over from the background must not stop
+      // the process by SIGTTOU (where fg's SIGCONT would then let it stop
+      // itself in the foreground, for good).
+      const SigttouBlocked blocked;
+      beforeStop();
+      // The shell gets its own screen while the job is stopped.
+      if (alternateScreen_) tty_.WriteAll(kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
+      tty_.Restore();
+    }
+    // Already stopped and continued since Ctrl-Z (the job was stopped by
+    // its other processes and brought back meanwhile): no stop of its own,
+    // which nothing would continue.
+    if (!TakeContinued()) StopSelf();
     TakeContinued();
     // The settings again, which stops the job once more if it was continued
     // in the background; it goes on when brought to the foreground.

@@ -16,6 +16,10 @@
 #             korvex-record --cast, which asciinema (when installed) reads
 #   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all:
 #             rows 1-11 as the recorder's BIN
+#   wrapped   the same through a wrapper shell (sh -c) and a bash script,
+#             whose shell Ctrl-Z stops at once: stopped with the terminal
+#             restored, and after fg the run ends with 0, never stopped
+#             again in the foreground
 #   resize    shrunk below 80x24 and grown back during the run: the end screen
 #             is whole
 #   passes    --passes 2 and no key: exit 0 after two passes, the screen as
@@ -240,6 +244,34 @@ case "$CASE" in
     # has written on from row 12 on.
     tm capture-pane -p -e -N -t main > "$WORK/pane"
     "$PANE_CHECK" "$WORK/pane" "$WORK/one_pass.bin" 11 || fail "rows 1-11 differ from the recorded screen"
+    ;;
+  wrapped)
+    # Ctrl-Z stops the wrapper at once, so the shell may take the terminal
+    # back before the intro has handed it over.
+    printf '#!/bin/bash\n"%s" --passes 3\necho $? > "%s"\n' "$INTRO" "$WORK/rc" > "$WORK/wrapper.sh"
+    chmod +x "$WORK/wrapper.sh"
+    for how in sh script; do
+      tm kill-server 2> /dev/null
+      SERVER=.$how
+      rm -f "$WORK/rc" "$WORK/during"
+      start_shell
+      tm send-keys -t main "stty -a > '$WORK/before'" Enter
+      if [ $how = sh ]; then
+        tm send-keys -t main "sh -c \"'$INTRO' --passes 3; echo \\\$? > '$WORK/rc'\"" Enter
+      else
+        tm send-keys -t main "'$WORK/wrapper.sh'" Enter
+      fi
+      wait_for 10 drips_running || fail "$how: no drips"
+      tm send-keys -t main C-z
+      wait_for 10 job_stopped || fail "$how: Ctrl-Z did not stop it"
+      tm send-keys -t main "stty -a > '$WORK/during'" Enter
+      wait_for 10 exists "$WORK/during" || fail "$how: the shell did not run stty"
+      cmp -s "$WORK/before" "$WORK/during" || fail "$how: terminal not restored while stopped"
+      tm send-keys -t main "fg" Enter
+      # Three passes end 7.44 s after the start, the time stopped not counted.
+      wait_for 15 exists "$WORK/rc" || fail "$how: the intro did not end after fg: $(ps -o stat=,comm= -t "$(tm display -p -t main '#{pane_tty}')" | tr '\n' ' ')"
+      [ "$(cat "$WORK/rc")" = 0 ] || fail "$how: exit code $(cat "$WORK/rc")"
+    done
     ;;
   hangup | fatal)
     write_run_script

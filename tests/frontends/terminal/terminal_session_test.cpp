@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -81,6 +82,47 @@ TEST(TerminalSession, ItsEndPutsBackSettingsCursorAndColoursAndForgetsTheMachine
     // Without the screen's own hand-back, the session ends synchronized
     // output, resets the colours and shows the cursor; after it, nothing.
     EXPECT_EQ(pty.Written(), handedBack ? "" : "\x1b[?2026l\x1b[0m\x1b[?25h") << handedBack;
+  }
+}
+
+// Ctrl-Z stops a job's other processes at once (a shell that runs the
+// intro), so fg's SIGCONT may come before the intro has acted on its
+// SIGTSTP: it then goes on without a stop of its own, which nothing would
+// continue. A Ctrl-Z alone stops it until it is continued. In a child of its
+// own process group, where stop signals act (the test's may be orphaned).
+TEST(TerminalSession, ACtrlZStopsOnceAndNotAfterTheJobWasContinued) {
+  for (const bool continuedFirst : {true, false}) {
+    SCOPED_TRACE(continuedFirst ? "continued before it was acted on" : "Ctrl-Z alone");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setpgid(0, 0);
+      PseudoTerminal pty;
+      terminal::Tty tty;
+      tty.Adopt(pty.terminalSide);
+      std::string error;
+      if (pty.terminalSide < 0 || !tty.SaveSettings(error)) ::_exit(2);
+      VirtualPc pc;
+      terminal::TerminalSession session(tty, pc.machine);
+      if (!session.Enter()) ::_exit(2);
+      ::raise(SIGTSTP);  // noted by the handler
+      if (continuedFirst) ::raise(SIGCONT);
+      bool handedOver = false;
+      session.ServiceJobControl([&handedOver] { handedOver = true; });
+      ::_exit(handedOver && !Canonical(pty.terminalSide) ? 0 : 3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    if (continuedFirst) {
+      EXPECT_FALSE(WIFSTOPPED(status)) << "stopped itself after it was continued, by " << WSTOPSIG(status);
+    } else {
+      EXPECT_TRUE(WIFSTOPPED(status)) << "Ctrl-Z did not stop it";
+    }
+    if (WIFSTOPPED(status)) {
+      ::kill(child, SIGCONT);
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
 }
 
