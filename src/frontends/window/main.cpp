@@ -158,6 +158,14 @@ struct WindowInput final : window::InputSink {
 
 }  // namespace
 
+namespace {
+// Whether a program runs now and the last run's code, for the moment the
+// display goes: as the close button, 129 during a run, else that code.
+std::atomic<bool> gRunning{true};
+std::atomic<int> gExitCode{0};
+int CodeWhenClosed() { return gRunning ? kClosedWhileRunning : gExitCode.load(); }
+}  // namespace
+
 int main(int argc, char** argv) {
   window::Options options;
   const cli::CommandLine commandLine = window::DeclareCommandLine(options);
@@ -165,6 +173,7 @@ int main(int argc, char** argv) {
     return *exit;
   }
   std::string error;
+  window::SetCodeWhenDisplayLost(CodeWhenClosed);
   std::unique_ptr<window::SdlDisplay> display =
       window::SdlDisplay::Open({options.scale, options.aspect, options.fullscreen}, error);
   if (display == nullptr) {
@@ -179,8 +188,8 @@ int main(int argc, char** argv) {
   Controls controls(play.loop);
 
   std::atomic<bool> ended{false};
-  std::atomic<bool> running{true};  // a program is running now (the close button's code)
-  std::atomic<int> exitCode{0};
+  std::atomic<bool>& running = gRunning;  // a program is running now (the close button's code)
+  std::atomic<int>& exitCode = gExitCode;
   std::thread intro([&] {
     WindowPlay frontend(pc, screen, controls, running, exitCode);
     exitCode = play::Play(play, IntroMain, pc->machine, frontend);

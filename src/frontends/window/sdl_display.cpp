@@ -42,6 +42,18 @@ int OnXError(Display* display, XErrorEvent* error) {
   return gPreviousXHandler != nullptr ? gPreviousXHandler(display, error) : 0;
 }
 
+// The connection itself lost: the client killed (xdotool windowkill, xkill,
+// a window manager's kill) or the server gone. Xlib's handler would print
+// its report and exit 1; this one ends the process with the code the
+// program gives for that moment, and nothing on standard error. It never
+// returns (Xlib exits when it does).
+std::atomic<int (*)()> gCodeWhenDisplayLost{nullptr};
+
+int OnXConnectionLost(Display*) {
+  int (*const code)() = gCodeWhenDisplayLost.load();
+  std::_Exit(code != nullptr ? code() : 1);
+}
+
 void WatchForForeignDestruction(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -160,10 +172,13 @@ bool HasDisplay(std::string& error) {
 
 }  // namespace
 
+void SetCodeWhenDisplayLost(int (*code)()) { gCodeWhenDisplayLost = code; }
+
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals keep their usual effect
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (gPreviousXHandler == nullptr) gPreviousXHandler = XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXConnectionLost);
   if (!HasDisplay(error)) return nullptr;
   auto sdl = std::make_unique<Sdl>();
   sdl->ratio = options.aspect ? Ratio{4, 3} : Ratio{vga::kFrameWidthPx, vga::kFrameHeightPx};

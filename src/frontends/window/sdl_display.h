@@ -26,6 +26,11 @@ class InputSink {
   virtual void OnClose() = 0;
 };
 
+// When the display's connection is lost (the client killed by another, the
+// X server gone), the process ends at once with `code()`, from whichever
+// thread met the loss, and nothing on standard error.
+void SetCodeWhenDisplayLost(int (*code)());
+
 class SdlDisplay {
  public:
   // Null with the reason in `error` when there is no display to open.

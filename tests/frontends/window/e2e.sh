@@ -4,7 +4,7 @@
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
 # CASE: nodisplay, final, resize, key, passes, loop, pausebreak, fullscreen, break, pause, close,
-# destroyed. Exit 77 when a tool is missing.
+# destroyed, killed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
@@ -205,6 +205,32 @@ case $case in
       if [ $when = running ]; then wanted=129; else wanted=0; fi
       [ $rc -eq $wanted ] || fail "exit $rc after the window was destroyed ($when), wanted $wanted"
       [ -s "$work/window.err" ] && fail "stderr ($when): $(cat "$work/window.err")"
+    done
+    ;;
+  killed)
+    # Another client kills the window's client (xdotool windowkill, as xkill
+    # and window managers do: the server closes its connection), or the X
+    # server itself goes: during the run that is a close, 129; after the
+    # end, 0. Nothing on stderr (Xlib would print its own lines and exit 1).
+    for when in kill:running:1 kill:ended:5 server:running:1 server:ended:5; do
+      how=${when%%:*} when=${when#*:}
+      [ -n "$xserver" ] || start_x
+      start_window
+      [ "${when%:*}" = ended ] && xdotool key x
+      sleep "${when#*:}"
+      when=${when%:*}
+      kill -0 "$app" 2>/dev/null || fail "$how $when: the window ended by itself"
+      if [ $how = kill ]; then
+        xdotool windowkill "$wid" || fail "cannot kill the window's client"
+      else
+        kill "$xserver"
+        wait "$xserver" 2>/dev/null
+        xserver=
+      fi
+      wait_window 5
+      if [ $when = running ]; then wanted=129; else wanted=0; fi
+      [ $rc -eq $wanted ] || fail "exit $rc after $how ($when), wanted $wanted: $(cat "$work/window.err")"
+      [ -s "$work/window.err" ] && fail "stderr ($how, $when): $(cat "$work/window.err")"
     done
     ;;
   *)
