@@ -88,6 +88,30 @@ install_missing() {  # PACKAGE_ENTRY...
   fi
 }
 
+# One stage of the work: a line as it starts and one as it ends, with the
+# time it took, so that minutes of building are seen to be working.
+stage() {  # TITLE COMMAND [ARGS...]
+  local title=$1 started=$SECONDS
+  shift
+  echo "== $title ..."
+  if "$@"; then
+    echo "== $title: done in $(elapsed $started)"
+  else
+    local status=$?
+    echo "== $title: FAILED after $(elapsed $started)"
+    return $status
+  fi
+}
+
+elapsed() {  # START_SECONDS
+  local s=$((SECONDS - $1))
+  if [ $s -ge 60 ]; then echo "$((s / 60)) min $((s % 60)) s"; else echo "$s s"; fi
+}
+
+npm_ci() {
+  npm ci --prefix tests/frontends/web --no-audit --no-fund --loglevel=error >/dev/null
+}
+
 configure_and_build() {  # DIR [CMAKE ARGS...]
   local dir=$1
   shift
@@ -117,20 +141,22 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure_and_build build -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
+    all_started=$SECONDS
+    stage "plain build, with the web page (build/)" configure_and_build build -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
     # The browser tests' puppeteer-core, as pinned in its lock file.
-    npm ci --prefix tests/frontends/web --no-audit --no-fund --loglevel=error >/dev/null
-    configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
+    stage "npm ci for the browser tests" npm_ci
+    stage "build with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)" \
+      configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
     # The README's Release build, with warnings as errors: an optimised build
     # warns of things the others do not see.
-    echo "== Release build with -DKORVEX_WERROR=ON"
-    configure_and_build build-release-check -DCMAKE_BUILD_TYPE=Release -DKORVEX_TESTS=ON -DKORVEX_WEB=OFF
-    echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+    stage "Release build with -DKORVEX_WERROR=ON (build-release-check/)" \
+      configure_and_build build-release-check -DCMAKE_BUILD_TYPE=Release -DKORVEX_TESTS=ON -DKORVEX_WEB=OFF
     # The terminal runs and the fuzzer are timing- or clang-bound; they run
-    # once, in the plain build.
-    (cd build-sanitize && ctest -j "$jobs" --output-on-failure -LE 'e2e|fuzz')
-    echo "== all tests"
-    (cd build && ctest -j "$jobs" --output-on-failure)
+    # once, in the plain build. ctest prints a line as each test ends.
+    stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" \
+      ctest --test-dir build-sanitize -j "$jobs" --output-on-failure -LE 'e2e|fuzz'
+    stage "all tests" ctest --test-dir build -j "$jobs" --output-on-failure
+    echo "== everything passed in $(elapsed $all_started)"
     ;;
   dos)
     install_missing "${build_packages[@]}" "dosbox:/usr/bin/dosbox"
@@ -141,7 +167,9 @@ case "${1:-}" in
     # cycles=max or auto DOSBox speeds up after the calibration has run.
     mkdir -p build/dos-drive
     cp build/src/pc/dos/KORVEX.COM build/dos-drive/
-    printf '%s\n' '[cpu]' 'core=normal' 'cycles=fixed 20000' '[autoexec]' \
+    # No sound: the intro makes none, and on a machine without a sound
+    # device DOSBox fills the terminal with its errors.
+    printf '%s\n' '[cpu]' 'core=normal' 'cycles=fixed 20000' '[mixer]' 'nosound=true' '[autoexec]' \
       "mount c \"$PWD/build/dos-drive\"" 'c:' 'KORVEX' >build/dosbox-korvex.conf
     exec dosbox -conf build/dosbox-korvex.conf
     ;;

@@ -40,6 +40,8 @@ const char* const kHelp =
     "  --adapter NAME    the display adapter: vga (default), ega, cga, mda or\n"
     "                    hercules\n"
     "  --screen NAME     only that screen (flash, logo, credits) on a cleared one\n"
+    "  --quiet           no progress line (shown on a terminal's standard error\n"
+    "                    when the work takes over a second)\n"
     "  -h, --help        print this help and exit\n"
     "  -V, --version     print the version and exit\n"
     "\n"

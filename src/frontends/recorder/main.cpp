@@ -12,6 +12,7 @@
 #include "host/output/output_file.h"
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/pictures.h"
+#include "frontends/recorder/progress.h"
 #include "frontends/recorder/record_run.h"
 #include "frontends/recorder/video_recording.h"
 #include "pc/model/machine.h"
@@ -126,6 +127,14 @@ int main(int argc, char** argv) {
     recording.emplace(options, video.file);
     if (!recording->Open(error)) return Fail(error);
     sinks.watchers.push_back(&*recording);
+  }
+  // The progress line goes to a terminal only, never into a pipe or a file.
+  std::optional<recorder::Progress> progress;
+  if (!options.quiet && options.screenName.empty() && ::isatty(STDERR_FILENO)) {
+    progress.emplace(options, [](const std::string& text) {
+      if (::write(STDERR_FILENO, text.data(), text.size()) < 0) return;  // a terminal gone: nothing to tell
+    });
+    sinks.watchers.push_back(&*progress);
   }
   const recorder::RunEnd end = recorder::RecordRun(options, sinks);
   if (bin.file.IsOpen()) bin.file.Write(end.bin);

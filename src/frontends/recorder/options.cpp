@@ -128,6 +128,7 @@ cli::CommandLine DeclareCommandLine(Options& options) {
       // --loop is the players' loop play; a GIF repeats unless told not to.
       .Refused("loop", "--loop is the players' loop play; a GIF repeats by default, --gif-once plays it once")
       .Flag("side-by-side", [&options] { options.sideBySide = true; })
+      .Flag("quiet", [&options] { options.quiet = true; })
       .Value("screen", "flash, logo or credits",
              [&options](const std::string& value) {
                options.screenName = value;

@@ -32,6 +32,7 @@ struct Options {
   bool gifOnce = false;                 // the GIF plays once and stays on its end; default: it repeats
   bool sideBySide = false;              // the PNG of a run on each kind of card
   std::optional<int> fps;               // the video samples the VGA's frames at this rate
+  bool quiet = false;                   // no progress line on a terminal
 };
 
 // The options, each writing into `options` as it is parsed, and what they

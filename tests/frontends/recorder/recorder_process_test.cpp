@@ -206,6 +206,39 @@ TEST(RecorderProcess, BinaryOutputsRefuseATerminalBeforeTheRun) {
   EXPECT_NE(shown.find("exit 0"), std::string::npos);
 }
 
+// Work of more than a second (a GIF of 41.5 virtual seconds) shows one
+// updating line on a terminal's standard error and clears it at the end;
+// --quiet, a file or a pipe get none.
+TEST(RecorderProcess, ProgressLineOnATerminalAlone) {
+  Scratch scratch;
+  const PseudoTerminal terminal;
+  ASSERT_FALSE(terminal.name.empty()) << "no pseudo-terminal";
+  const std::vector<std::string> arguments = {"--key-at", "40000", "--gif", scratch / "g.gif"};
+  std::string shown;
+  int status = terminal.Drain(Start(arguments, scratch / "stdout", terminal.name), shown);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(shown.find(" of 41.5 s, frame "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("x real time, "), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << "one line, redrawn in place";
+  ASSERT_FALSE(shown.empty());
+  const std::size_t lastLine = shown.rfind("\r", shown.size() - 2);
+  ASSERT_NE(lastLine, std::string::npos);
+  EXPECT_EQ(shown.substr(lastLine + 1, shown.size() - lastLine - 2).find_first_not_of(' '), std::string::npos)
+      << "the last write blanks the line: " << shown.substr(lastLine);
+  EXPECT_EQ(shown.back(), '\r');
+
+  std::vector<std::string> quiet = arguments;
+  quiet.push_back("--quiet");
+  shown.clear();
+  status = terminal.Drain(Start(quiet, scratch / "stdout", terminal.name), shown);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(shown, "") << "--quiet";
+
+  const Finished toAFile = Record(scratch, arguments);
+  EXPECT_EQ(toAFile.exitCode, 0);
+  EXPECT_EQ(toAFile.err, "") << "standard error in a file";
+}
+
 // A run that would take hours of this machine's time: --key-at at its limit.
 const std::vector<std::string> kEndless = {"--key-at", "1000000000"};
 
