@@ -3,13 +3,24 @@
 # points DISPLAY at it once it answers. Needs $work, fail and xdotool; sets
 # $xserver for the caller's clean-up.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  xserver=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
+  # Servers starting side by side can pick one display number, and the one
+  # that loses gives up: it is started again.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xserver=$!
+    for _ in $(seq 100); do
+      grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+      kill -0 "$xserver" 2>/dev/null || break
+      sleep 0.05
+    done
+    grep -q '^[0-9]' "$work/display" 2>/dev/null && kill -0 "$xserver" 2>/dev/null && break
+    kill "$xserver" 2>/dev/null
+    wait "$xserver" 2>/dev/null
+    xserver=
   done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  [ -n "$xserver" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(head -1 "$work/display")
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
   # Under a loaded machine the server may name its display before it takes
