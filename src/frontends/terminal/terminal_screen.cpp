@@ -1,6 +1,25 @@
 #include "frontends/terminal/terminal_screen.h"
 
+#include <string>
+
 namespace terminal {
+
+namespace {
+
+// What the terminal shows while it is too small for the PC's screen: itself
+// cleared (a shrink leaves it reflowed and wrapped) and one line in the
+// middle, as much of it as fits.
+std::string TooSmallNotice(const TerminalSize& size) {
+  std::string line = "korvex-intro needs a terminal of 80x24; this one is " + std::to_string(size.columns) + "x" +
+                     std::to_string(size.rows);
+  if (size.columns < 1 || size.rows < 1) return "\x1b[0m\x1b[2J";
+  if (line.size() > static_cast<std::size_t>(size.columns)) line.resize(static_cast<std::size_t>(size.columns));
+  const int row = (size.rows + 1) / 2;
+  const int column = (size.columns - static_cast<int>(line.size())) / 2 + 1;
+  return "\x1b[0m\x1b[2J\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H" + line;
+}
+
+}  // namespace
 
 TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, text_render::RenderOptions options,
                                model::PacedClock& clock, BenchLog* log)
@@ -23,13 +42,21 @@ void TerminalScreen::Send(WriteKind kind, std::int64_t startUs) {
 
 void TerminalScreen::CheckSize() {
   TerminalSize size;
-  const bool fits = tty_.Size(size) && size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
+  const bool known = tty_.Size(size);
+  const bool fits = known && size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
   // Any new size may have moved or reflowed what the terminal shows.
   tooSmall_ = !fits;
   if (fits) renderer_.ShowRows(size.rows);
   renderer_.Invalidate();
   repaint_ = true;
   dirty_ = true;
+  // While it is too small the run goes on unseen; the notice is drawn again
+  // at each new size, and the whole screen when it fits again.
+  if (!fits && known) {
+    const std::int64_t start = Now();
+    out_ = TooSmallNotice(size);
+    Send(WriteKind::kRepaint, start);
+  }
 }
 
 void TerminalScreen::ServiceJobControl() {

@@ -28,4 +28,21 @@ inline Placement FitInto(int windowWidth, int windowHeight, Ratio ratio) {
   return placement;
 }
 
+// The window's size for --scale `scale` (times 720x540, or 720x400 without
+// aspect) on a screen of `screenWidth` x `screenHeight` usable pixels: as
+// asked, or the largest of the same shape that the screen holds. `fitted`
+// says which.
+struct WindowSize {
+  int width = 0, height = 0;
+  bool fitted = false;
+};
+
+inline WindowSize ScaledWindow(int scale, bool aspect, int frameWidth, int frameHeight, int screenWidth,
+                               int screenHeight) {
+  WindowSize size{frameWidth * scale, aspect ? frameWidth * scale * 3 / 4 : frameHeight * scale, false};
+  if (screenWidth <= 0 || screenHeight <= 0 || (size.width <= screenWidth && size.height <= screenHeight)) return size;
+  const Placement fit = FitInto(screenWidth, screenHeight, aspect ? Ratio{4, 3} : Ratio{frameWidth, frameHeight});
+  return {fit.width, fit.height, true};
+}
+
 }  // namespace window

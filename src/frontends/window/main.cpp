@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvex-window: %s\n", error.c_str());
     return kCannotRun;
   }
+  if (!display->Notice().empty()) std::fprintf(stderr, "korvex-window: %s\n", display->Notice().c_str());
   const cli::PlayOptions& play = options.play;
 
   model::RealClock frameClock;  // the VGA's frames count from program start

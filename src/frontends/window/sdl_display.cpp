@@ -157,7 +157,22 @@ bool HasDisplay(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? "wayland,x11" : "x11");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+    // Name the display that did not answer: SDL says only that the kind of
+    // display is "not available".
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* tried = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool triedWayland = tried != nullptr && std::strncmp(tried, "wayland", 7) == 0;
+    if (driver != nullptr && driver[0] != '\0') {
+      error = std::string("no display: ") + SDL_GetError();
+    } else if (triedWayland && x11 != nullptr && x11[0] != '\0') {
+      error = std::string("no display: neither the Wayland display '") + wayland + "' nor the X display '" + x11 +
+              "' answers";
+    } else if (triedWayland) {
+      error = std::string("no display: the Wayland display '") + wayland + "' does not answer";
+    } else {
+      error = std::string("no display: the X display '") + x11 + "' does not answer";
+    }
     return false;
   }
   const char* current = SDL_GetCurrentVideoDriver();
@@ -182,8 +197,20 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   if (!HasDisplay(error)) return nullptr;
   auto sdl = std::make_unique<Sdl>();
   sdl->ratio = options.aspect ? Ratio{4, 3} : Ratio{vga::kFrameWidthPx, vga::kFrameHeightPx};
-  const int width = vga::kFrameWidthPx * options.scale;
-  const int height = (options.aspect ? width * 3 / 4 : vga::kFrameHeightPx * options.scale);
+  // A window larger than the screen would open partly off it: it fits the
+  // screen instead, in the same shape, and says so.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+  const WindowSize size = ScaledWindow(options.scale, options.aspect, vga::kFrameWidthPx, vga::kFrameHeightPx,
+                                       usable.w, usable.h);
+  std::string notice;
+  if (size.fitted && !options.fullscreen) {
+    notice = "--scale " + std::to_string(options.scale) + " is larger than the screen (" + std::to_string(usable.w) +
+             "x" + std::to_string(usable.h) + "): the window is " + std::to_string(size.width) + "x" +
+             std::to_string(size.height);
+  }
+  const int width = size.width;
+  const int height = size.height;
   sdl->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
                                      (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -215,7 +242,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   SDL_RenderPresent(sdl->renderer);
   WatchForForeignDestruction(sdl->window);
   SDL_ShowWindow(sdl->window);
-  return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(sdl)));
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay(std::move(sdl)));
+  display->notice_ = notice;
+  return display;
 }
 
 SdlDisplay::SdlDisplay(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}

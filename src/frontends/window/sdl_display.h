@@ -39,6 +39,10 @@ class SdlDisplay {
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
+  // A line for standard error about the window as it was opened (a --scale
+  // too large for the screen), or "".
+  const std::string& Notice() const { return notice_; }
+
   void Show(const vga::Frame& frame);
   // Handles input for up to `timeoutMs` (returns at the first event, or at
   // once with 0); Alt+Enter and redrawing after exposure happen here.
@@ -50,6 +54,7 @@ class SdlDisplay {
   void Present();
   void Handle(const void* event, InputSink& sink);
   std::unique_ptr<Sdl> sdl_;
+  std::string notice_;
 };
 
 }  // namespace window

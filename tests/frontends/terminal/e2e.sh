@@ -20,7 +20,8 @@
 #             whose shell Ctrl-Z stops at once: stopped with the terminal
 #             restored, and after fg the run ends with 0, never stopped
 #             again in the foreground
-#   resize    shrunk below 80x24 and grown back during the run: the end screen
+#   resize    shrunk below 80x24 and grown back during the run: one centred
+#             line asking for 80x24 while too small, then the end screen
 #             is whole
 #   passes    --passes 2 and no key: exit 0 after two passes, the screen as
 #             the recorder's, nothing left for the shell
@@ -456,9 +457,21 @@ SCRIPT
     start_pane 80 25 "$WORK/run.sh"
     wait_for 10 drips_running || fail "no drips"
     tm resize-window -t main -x 70 -y 20
-    sleep 0.3
+    # The screen cleared and one line in its middle: row 10 of 20, centred
+    # in 70 columns (57 characters from column 7).
+    notice="korvex-intro needs a terminal of 80x24; this one is 70x20"
+    small_screen() {
+      [ "$(tm capture-pane -p -t main | sed -n 10p)" = "      $notice" ] &&
+        [ "$(tm capture-pane -p -t main | grep -c .)" = 1 ]
+    }
+    wait_for 5 small_screen || fail "no centred notice while the pane is 70x20"
+    tm resize-window -t main -x 75 -y 22
+    notice="korvex-intro needs a terminal of 80x24; this one is 75x22"
+    shown_again() { [ "$(tm capture-pane -p -t main | sed -n 11p)" = "         $notice" ]; }
+    wait_for 5 shown_again || fail "the notice was not drawn again for 75x22"
     tm resize-window -t main -x 80 -y 25
-    sleep 0.3
+    wait_for 5 drips_running || fail "no drips once the pane was large enough again"
+    pane_has "needs a terminal" && fail "the notice stayed after the repaint"
     tm send-keys -t main x
     expect_rc 0
     expect_screen "$WORK/one_pass.bin"

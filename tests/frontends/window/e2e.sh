@@ -3,7 +3,7 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, final, resize, key, passes, loop, pausebreak, fullscreen, break, pause, close,
+# CASE: nodisplay, toolarge, final, resize, key, passes, loop, pausebreak, fullscreen, break, pause, close,
 # destroyed, killed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
@@ -32,6 +32,14 @@ if [ "$case" = nodisplay ]; then
     grep -q '^korvex-window: no display' "$work/err" || fail "stderr ('$wayland'): $(cat "$work/err")"
     [ -s "$work/out" ] && fail "wrote to stdout ('$wayland')"
   done
+  # A display that is named but has no server: the line names it.
+  number=9
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$number" "$window" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ $rc -eq 1 ] || fail "exit $rc with DISPLAY=:$number and no server, wanted 1"
+  [ "$(cat "$work/err")" = "korvex-window: no display: the X display ':$number' does not answer" ] ||
+    fail "stderr with DISPLAY=:$number and no server: $(cat "$work/err")"
   exit 0
 fi
 
@@ -77,6 +85,17 @@ wait_window() {
 
 start_x
 case $case in
+  toolarge)
+    # --scale 3 asks for 2160x1620 on a 1920x1080 screen: the window fits the
+    # screen in the same shape, 1440x1080, and one line says so.
+    start_window --scale 3
+    geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }')
+    [ "$geometry" = 1440x1080 ] || fail "a window of $geometry for --scale 3 on 1920x1080, wanted 1440x1080"
+    [ "$(cat "$work/window.err")" = "korvex-window: --scale 3 is larger than the screen (1920x1080): the window is 1440x1080" ] ||
+      fail "stderr: $(cat "$work/window.err")"
+    kill "$app"
+    wait_window 5
+    ;;
   final)
     # A key early in the opening transition: one pass, then the credits.
     "$record" --png "$work/expected.png" || fail "korvex-record --png failed"

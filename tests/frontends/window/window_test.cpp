@@ -35,6 +35,33 @@ TEST(WindowFit, ThePictureTakesTheLargestCentredRectangleOfItsShape) {
   }
 }
 
+// --scale's window on screens of each size: as asked where it fits, else
+// the screen's largest of the same shape.
+TEST(WindowFit, AScaleLargerThanTheScreenFitsIt) {
+  struct Case {
+    int scale;
+    bool aspect;
+    int screenWidth, screenHeight;
+    window::WindowSize size;
+  };
+  const Case cases[] = {
+      {1, true, 1920, 1080, {720, 540, false}},
+      {2, true, 1920, 1080, {1440, 1080, false}},    // exactly the screen's height
+      {3, true, 1920, 1080, {1440, 1080, true}},
+      {3, false, 1920, 1080, {1920, 1066, true}},    // 9:5, bound by the width
+      {2, false, 1440, 800, {1440, 800, false}},
+      {16, true, 3840, 2160, {2880, 2160, true}},
+      {1, true, 640, 480, {640, 480, true}},          // even --scale 1 is too large
+      {4, true, 0, 0, {2880, 2160, false}},           // the screen's size unknown: as asked
+  };
+  for (const Case& c : cases) {
+    const window::WindowSize size = window::ScaledWindow(c.scale, c.aspect, 720, 400, c.screenWidth, c.screenHeight);
+    EXPECT_EQ(size.width, c.size.width) << c.scale << " on " << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(size.height, c.size.height) << c.scale << " on " << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(size.fitted, c.size.fitted) << c.scale << " on " << c.screenWidth << "x" << c.screenHeight;
+  }
+}
+
 struct ParseCase {
   std::vector<std::string> args;
   bool accepted;
