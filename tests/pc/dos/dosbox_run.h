@@ -1,5 +1,6 @@
-// One headless DOSBox session in a scratch folder of its own, mounted as
-// drive C: with KORVEX.COM and the helper programs.
+// One DOSBox session in a scratch folder of its own, mounted as drive C:
+// with KORVEX.COM and the helper programs: headless, or on the X display of
+// $DISPLAY when it takes screenshots.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,24 @@
 
 namespace dos_test {
 
+// A screenshot by DOSBox's own key (Ctrl+F5), `delayMs` after the batch
+// wrote the file `afterFile`; then the key `thenKey` (xdotool's name), if
+// any, is typed into DOSBox.
+struct Screenshot {
+  std::string afterFile;
+  int delayMs = 0;
+  std::string thenKey;
+};
+
 struct DosBoxSession {
   std::string machine = "vgaonly";
   std::string cycles = "fixed 20000";  // as DOSBox's cycles= takes it
   std::string core = "normal";
   std::vector<std::string> commands; // batch lines run on drive C:
+  // Taken in turn. With any, DOSBox runs in a window on $DISPLAY, drawing
+  // to an SDL surface without scaling or aspect correction, so that its
+  // screenshots are the emulated card's own pixels.
+  std::vector<Screenshot> screenshots = {};
 };
 
 // More files for drive C:, by name.
@@ -23,6 +37,7 @@ struct DosBoxOutcome {
   bool ran = false;       // DOSBox started, ran the batch to its end and exited
   std::string folder;     // the scratch folder: the files the batch wrote
   std::string log;        // what DOSBox wrote, for failure messages
+  std::vector<std::string> screenshots;  // the PNG files, in the order asked for
 };
 
 // Batch lines that run `program` and keep its exit code, as `if errorlevel`
