@@ -10,6 +10,7 @@
 #include "frontends/terminal/bench_log.h"
 #include "frontends/terminal/loop_play.h"
 #include "frontends/terminal/options.h"
+#include "frontends/terminal/pixel_setup.h"
 #include "pc/model/paced_clock.h"
 #include "frontends/terminal/terminal_environment.h"
 #include "frontends/terminal/terminal_screen.h"
@@ -46,9 +47,9 @@ struct Pc {
 // and waits that poll the terminal and keep up job control and resizing.
 class TerminalPlay final : public play::LoopFrontend {
  public:
-  TerminalPlay(std::unique_ptr<Pc>& pc, terminal::TerminalSession& session, text_render::RenderOptions renderOptions,
-               bool loop, terminal::BenchLog* log)
-      : pc_(pc), session_(session), renderOptions_(renderOptions), loop_(loop), log_(log) {
+  TerminalPlay(std::unique_ptr<Pc>& pc, terminal::TerminalSession& session, terminal::Painter& painter, bool loop,
+               terminal::BenchLog* log)
+      : pc_(pc), session_(session), painter_(painter), loop_(loop), log_(log) {
     Watch();
   }
 
@@ -74,13 +75,13 @@ class TerminalPlay final : public play::LoopFrontend {
 
  private:
   void Watch() {
-    screen_.emplace(pc_->machine, session_, renderOptions_, pc_->clock, log_);
+    screen_.emplace(pc_->machine, session_, painter_, pc_->clock, log_);
     pc_->machine.AddObserver(&*screen_);
   }
 
   std::unique_ptr<Pc>& pc_;
   terminal::TerminalSession& session_;
-  text_render::RenderOptions renderOptions_;
+  terminal::Painter& painter_;
   bool loop_;
   terminal::BenchLog* log_;
   std::optional<terminal::TerminalScreen> screen_;
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
                 std::to_string(size.rows));
   }
   if (!tty.SaveSettings(error)) return Fail(error);
+  const std::unique_ptr<terminal::Painter> painter =
+      terminal::ChoosePainter(tty, environment, options.pixels, choice.options, size);
 
   terminal::BenchLog log;
   const cli::PlayOptions& play = options.play;
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
   {
     terminal::TerminalSession session(tty, pc->machine, play.loop);
     if (!session.Enter()) return Fail("cannot set the terminal's mode");
-    TerminalPlay frontend(pc, session, choice.options, play.loop, benchmarking ? &log : nullptr);
+    TerminalPlay frontend(pc, session, *painter, play.loop, benchmarking ? &log : nullptr);
     exitCode = play::Play(play, IntroMain, pc->machine, frontend);
     runUs = frontend.RunUs();
   }

@@ -21,12 +21,17 @@ cli::CommandLine DeclareCommandLine(IntroOptions& options) {
     options.colours = ColoursNamed(value);
     return options.colours.has_value();
   });
+  line.OptionalValue("pixels", "auto, kitty or sixel", "auto", [&options](const std::string& value) {
+    options.pixels = PixelRequestNamed(value);
+    return options.pixels.has_value();
+  });
   cli::DeclarePlay(line, options.play);
   return line;
 }
 
 const char* HelpText() {
-  return R"(usage: korvex-intro [--colours 16|256|24bit] [--passes N] [--loop [--pause S]]
+  return R"(usage: korvex-intro [--colours 16|256|24bit] [--pixels [auto|kitty|sixel]]
+                    [--passes N] [--loop [--pause S]]
        korvex-intro --help | --version
 
 Plays the "korvex syndicatrium" DOS text-mode intro in this terminal: a
@@ -40,6 +45,13 @@ place the cursor.
                           256-colour palette, or 24-bit RGB; overrides the
                           guess from the environment and terminfo (NO_COLOR
                           is not honoured, colour being what it shows)
+  --pixels [auto|kitty|sixel]
+                          the VGA's own pixels in the top-left 80x25 cells,
+                          through the kitty graphics protocol or sixel;
+                          auto (the default) chooses by the terminal's
+                          markers and its answer to one device attributes
+                          request, and where it finds neither says so in
+                          one line and plays in text
   --passes N              the drips end after pass N (1 to 1000000) as if a
                           key had come, a key of the PC's own: nothing
                           reaches this terminal's input

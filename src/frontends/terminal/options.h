@@ -6,12 +6,14 @@
 
 #include "host/cli/command_line.h"
 #include "host/cli/play_options.h"
+#include "frontends/terminal/pixel_choice.h"
 #include "host/text_render/colour_mode.h"
 
 namespace terminal {
 
 struct IntroOptions {
   std::optional<text_render::ColourMode> colours;  // --colours
+  std::optional<PixelRequest> pixels;              // --pixels
   cli::PlayOptions play;                           // --passes, --loop, --pause
 };
 

@@ -21,9 +21,9 @@ std::string TooSmallNotice(const TerminalSize& size) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, text_render::RenderOptions options,
+TerminalScreen::TerminalScreen(const model::Machine& machine, TerminalSession& session, Painter& painter,
                                model::PacedClock& clock, BenchLog* log)
-    : machine_(machine), session_(session), tty_(session.TheTty()), clock_(clock), log_(log), renderer_(options) {
+    : machine_(machine), session_(session), tty_(session.TheTty()), clock_(clock), log_(log), painter_(painter) {
   out_.reserve(65536);
   // The size may have changed since it was checked, before SIGWINCH was
   // caught.
@@ -46,8 +46,7 @@ void TerminalScreen::CheckSize() {
   const bool fits = known && size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
   // Any new size may have moved or reflowed what the terminal shows.
   tooSmall_ = !fits;
-  if (fits) renderer_.ShowRows(size.rows);
-  renderer_.Invalidate();
+  painter_.Resized(size, fits);
   repaint_ = true;
   dirty_ = true;
   // While it is too small the run goes on unseen; the notice is drawn again
@@ -62,7 +61,7 @@ void TerminalScreen::CheckSize() {
 void TerminalScreen::ServiceJobControl() {
   const bool changed = session_.ServiceJobControl([this] {
     out_.clear();
-    renderer_.Suspend(out_);
+    painter_.Suspend(out_);
     Send(WriteKind::kLeave, Now());
   });
   if (changed) CheckSize();
@@ -70,19 +69,14 @@ void TerminalScreen::ServiceJobControl() {
 
 void TerminalScreen::Update() {
   if (tooSmall_) return;
-  text_render::ScreenFrame frame = text_render::FrameOf(machine_);
-  frame.changedRows = changedRows_;
-  const int cursorCell = frame.cursorVisible ? frame.cursorCell : -1;
-  if (!dirty_ && cursorCell == lastCursorCell_) return;
   const WriteKind kind = repaint_ ? WriteKind::kRepaint : dacChanged_ ? WriteKind::kLevel : WriteKind::kCells;
   const std::int64_t start = Now();
-  renderer_.Render(frame, out_);
+  if (!painter_.Paint(machine_, {dirty_, changedRows_}, start, out_)) return;
   Send(kind, start);
   dirty_ = false;
   dacChanged_ = false;
   changedRows_ = 0;
   repaint_ = false;
-  lastCursorCell_ = cursorCell;
 }
 
 void TerminalScreen::OnShow() {
@@ -96,7 +90,7 @@ void TerminalScreen::Idle() {
   Update();
   if (tooSmall_) return;
   const std::int64_t start = Now();
-  renderer_.Leave(text_render::FrameOf(machine_), out_);
+  painter_.Leave(machine_, out_);
   Send(WriteKind::kLeave, start);
 }
 
@@ -107,7 +101,7 @@ void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
   if (tooSmall_) {
     out_ = "\x1b[0m\x1b[?25h";
   } else {
-    renderer_.Leave(text_render::FrameOf(machine_), out_);
+    painter_.Leave(machine_, out_);
   }
   Send(WriteKind::kLeave, start);
   session_.HandedBack();

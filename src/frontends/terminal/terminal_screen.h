@@ -9,7 +9,7 @@
 
 #include "frontends/terminal/bench_log.h"
 #include "pc/model/paced_clock.h"
-#include "host/text_render/screen_renderer.h"
+#include "frontends/terminal/painter.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/tty.h"
 #include "pc/hardware.h"
@@ -26,9 +26,9 @@ constexpr int kMinimumRows = pc::kRows - 1;
 
 class TerminalScreen final : public model::MachineObserver {
  public:
-  // The time spent rendering and writing is charged to `clock`, whose next
-  // wait absorbs it.
-  TerminalScreen(const model::Machine& machine, TerminalSession& session, text_render::RenderOptions options, model::PacedClock& clock,
+  // `painter` draws (text or pixels). The time spent rendering and writing
+  // is charged to `clock`, whose next wait absorbs it.
+  TerminalScreen(const model::Machine& machine, TerminalSession& session, Painter& painter, model::PacedClock& clock,
                  BenchLog* log);
 
   void OnCellStored(std::uint16_t cellIndex, std::uint8_t, std::uint8_t) override {
@@ -62,13 +62,12 @@ class TerminalScreen final : public model::MachineObserver {
   Tty& tty_;
   model::PacedClock& clock_;
   BenchLog* log_;
-  text_render::ScreenRenderer renderer_;
+  Painter& painter_;
   std::string out_;
   bool dirty_ = true;
   bool dacChanged_ = false;
   bool repaint_ = true;
   bool tooSmall_ = false;
-  int lastCursorCell_ = -1;
   // The cells stored since the last update.
   std::uint32_t changedRows_ = text_render::ScreenFrame::kAllRows;
 };

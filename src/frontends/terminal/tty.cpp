@@ -107,7 +107,7 @@ bool Tty::WaitForForeground(std::string& error) {
 bool Tty::Size(TerminalSize& size) const {
   winsize window{};
   if (::ioctl(fd_, TIOCGWINSZ, &window) != 0) return false;
-  size = TerminalSize{window.ws_col, window.ws_row};
+  size = TerminalSize{window.ws_col, window.ws_row, window.ws_xpixel, window.ws_ypixel};
   return true;
 }
 

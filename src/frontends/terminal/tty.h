@@ -14,6 +14,8 @@ namespace terminal {
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  int widthPx = 0;  // the text area in pixels, 0 where the terminal does not say
+  int heightPx = 0;
 };
 
 // The settings the intro runs with, made from those found: no line editing

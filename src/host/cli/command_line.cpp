@@ -101,6 +101,14 @@ CommandLine& CommandLine::Value(std::string name, std::string what, std::functio
   return *this;
 }
 
+CommandLine& CommandLine::OptionalValue(std::string name, std::string what, std::string missing,
+                                        std::function<bool(const std::string&)> take) {
+  Value(std::move(name), std::move(what), std::move(take));
+  options_.back().valueOptional = true;
+  options_.back().missing = std::move(missing);
+  return *this;
+}
+
 CommandLine& CommandLine::Number(std::string name, std::int64_t min, std::int64_t max,
                                  std::function<void(std::int64_t)> set) {
   const std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
@@ -185,6 +193,11 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
       if (option.takesValue) {
         if (equals != std::string::npos) {
           value = word.substr(equals + 1);
+        } else if (option.valueOptional) {
+          // The programs take no arguments, so a next word that is no option
+          // can only be meant as this one's value.
+          const bool next = i + 1 < arguments.size() && arguments[i + 1].rfind('-', 0) != 0;
+          value = next ? arguments[++i] : option.missing;
         } else if (i + 1 < arguments.size()) {
           value = arguments[++i];  // taken as it stands, a leading dash included
         } else {

@@ -32,6 +32,10 @@ class CommandLine {
   // --name VALUE: `take` refuses a value by returning false, and the error
   // says "--name takes WHAT, not 'VALUE'".
   CommandLine& Value(std::string name, std::string what, std::function<bool(const std::string&)> take);
+  // --name [VALUE]: VALUE when given as --name=VALUE or as the next word
+  // where that is no option; alone, `take` gets `missing`.
+  CommandLine& OptionalValue(std::string name, std::string what, std::string missing,
+                             std::function<bool(const std::string&)> take);
   // --name N for a whole number from `min` to `max`.
   CommandLine& Number(std::string name, std::int64_t min, std::int64_t max, std::function<void(std::int64_t)> set);
   // --name AMOUNT of `unit` ("milliseconds"), a fraction allowed, from 0 to
@@ -71,6 +75,8 @@ class CommandLine {
     std::function<bool(const std::string&)> take;
     std::function<void()> seen;
     std::string refusal;  // not empty: the option is refused with it
+    bool valueOptional = false;
+    std::string missing;  // the value of an optional one given alone
   };
   std::string program_;
   std::vector<Option> options_;

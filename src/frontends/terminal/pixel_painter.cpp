@@ -1,0 +1,127 @@
+#include "frontends/terminal/pixel_painter.h"
+
+#include <algorithm>
+
+#include "host/terminal_graphics/kitty_graphics.h"
+#include "host/terminal_graphics/sixel_graphics.h"
+
+namespace terminal {
+
+namespace {
+
+using terminal_graphics::CellGeometry;
+using terminal_graphics::CellRect;
+
+constexpr char kSyncBegin[] = "\x1b[?2026h";
+constexpr char kSyncEnd[] = "\x1b[?2026l";
+// Sixel: the cursor stays right of a picture (xterm's and mlterm's private
+// mode 8452), so that one reaching the last row never scrolls the screen.
+constexpr char kSixelCursorRight[] = "\x1b[?8452h";
+constexpr char kSixelCursorBelow[] = "\x1b[?8452l";
+// The final picture is drawn in a frame without the VGA's cursor, with
+// blinking characters in their shown phase: the terminal's own cursor
+// stands there for the shell's prompt.
+constexpr std::int64_t kFinalFrame = 8;
+
+void MoveTo(int row, int column, std::string& out) {
+  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+}  // namespace
+
+PixelPainter::PixelPainter(PixelProtocol protocol, int fallbackCellWidthPx, int fallbackCellHeightPx)
+    : protocol_(protocol), fallbackCellWidthPx_(fallbackCellWidthPx), fallbackCellHeightPx_(fallbackCellHeightPx) {}
+
+void PixelPainter::Resized(const TerminalSize& size, bool fits) {
+  valid_ = false;
+  if (!fits) return;
+  CellGeometry geometry;
+  geometry.rows = std::min(size.rows, model::kRows);
+  if (size.widthPx > 0 && size.heightPx > 0 && size.columns > 0 && size.rows > 0) {
+    geometry.cellWidthPx = size.widthPx / size.columns;
+    geometry.cellHeightPx = size.heightPx / size.rows;
+  } else {
+    geometry.cellWidthPx = fallbackCellWidthPx_;
+    geometry.cellHeightPx = fallbackCellHeightPx_;
+  }
+  geometry_ = geometry;
+}
+
+void PixelPainter::SendRegion(CellRect rect, std::string& out) {
+  terminal_graphics::CopyRegion(wanted_, rect, geometry_, rgb_);
+  const int widthPx = rect.columns * geometry_.cellWidthPx;
+  const int heightPx = rect.rows * geometry_.cellHeightPx;
+  if (protocol_ == PixelProtocol::kKitty) {
+    terminal_graphics::AppendKittyEdit(rgb_, widthPx, heightPx, rect.column * geometry_.cellWidthPx,
+                                       rect.row * geometry_.cellHeightPx, out);
+  } else {
+    MoveTo(rect.row, rect.column, out);
+    terminal_graphics::AppendSixel(rgb_, widthPx, heightPx, out);
+  }
+}
+
+void PixelPainter::SendWhole(std::string& out) {
+  if (protocol_ == PixelProtocol::kKitty) {
+    // The image itself replaced: a new picture of the same id and placement.
+    out += "\x1b[H";
+    terminal_graphics::CopyRegion(wanted_, {0, 0, model::kColumns, geometry_.rows}, geometry_, rgb_);
+    terminal_graphics::AppendKittyImage(rgb_, geometry_.WidthPx(), geometry_.HeightPx(), out);
+  } else {
+    SendRegion({0, 0, model::kColumns, geometry_.rows}, out);
+  }
+}
+
+bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameNumber, std::string& out) {
+  if (geometry_.cellWidthPx <= 0 || geometry_.cellHeightPx <= 0) return false;
+  if (valid_ && vga::SamePicture(state, frameNumber, shownState_, shownFrame_)) return false;
+  vga::Rasterise(state, frameNumber, frame_);
+  terminal_graphics::ScaleToCells(frame_, vga::kCellWidthPx, vga::kCellHeightPx, geometry_, wanted_);
+  const std::size_t before = out.size();
+  out += kSyncBegin;
+  const CellRect whole{0, 0, model::kColumns, geometry_.rows};
+  if (!valid_) {
+    // What the terminal showed before goes: text, and pictures of other sizes.
+    out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    if (protocol_ == PixelProtocol::kKitty) terminal_graphics::AppendKittyDelete(out);
+    if (protocol_ == PixelProtocol::kSixel) out += kSixelCursorRight;
+    SendWhole(out);
+  } else {
+    const std::vector<CellRect> regions = terminal_graphics::ChangedRegions(shown_, wanted_, geometry_);
+    if (regions.size() == 1 && regions.front() == whole) {
+      SendWhole(out);
+    } else {
+      for (const CellRect& rect : regions) SendRegion(rect, out);
+    }
+    if (regions.empty()) out.resize(before);
+  }
+  if (out.size() > before) out += kSyncEnd;
+  std::swap(shown_, wanted_);
+  shownState_ = state;
+  shownFrame_ = frameNumber;
+  valid_ = true;
+  return out.size() > before;
+}
+
+bool PixelPainter::Paint(const model::Machine& machine, const ScreenChange&, std::int64_t nowUs, std::string& out) {
+  return PaintFrame(vga::CaptureState(machine), vga::FrameNumberAtUs(nowUs), out);
+}
+
+void PixelPainter::Leave(const model::Machine& machine, std::string& out) {
+  const vga::ScreenState state = vga::CaptureState(machine);
+  PaintFrame(state, kFinalFrame, out);
+  out += "\x1b[0m";
+  if (protocol_ == PixelProtocol::kSixel) out += kSixelCursorBelow;
+  const int rows = geometry_.rows > 0 ? geometry_.rows : model::kRows;
+  const int cell = std::clamp(state.cursorCell, 0, rows * model::kColumns - 1);
+  MoveTo(cell / model::kColumns, cell % model::kColumns, out);
+  out += "\x1b[?25h";
+}
+
+void PixelPainter::Suspend(std::string& out) {
+  out += "\x1b[0m";
+  if (protocol_ == PixelProtocol::kSixel) out += kSixelCursorBelow;
+  out += "\x1b[?25h\x1b[" + std::to_string(geometry_.rows > 0 ? geometry_.rows : model::kRows) + "H\r\n";
+  valid_ = false;
+}
+
+}  // namespace terminal

@@ -1,0 +1,59 @@
+// korvex-intro --pixels: the PC's screen as the VGA drew it, in the
+// terminal's top-left 80x25 cells (24 on a terminal of 24 rows), through the
+// kitty graphics protocol or sixel.
+//
+// Each paint: the machine's screen state rasterised for the VGA's frame of
+// that moment (the window's rasteriser), scaled onto the terminal's cells,
+// compared with the picture the terminal shows, and only the cells that
+// differ sent, as a few rectangles: a kitty edit of the one image's pixels,
+// or a sixel picture over them. A fade step differs everywhere and goes as
+// one whole picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontends/terminal/painter.h"
+#include "frontends/terminal/pixel_choice.h"
+#include "host/terminal_graphics/cell_picture.h"
+#include "host/images/image.h"
+#include "host/vga/rasteriser.h"
+
+namespace terminal {
+
+class PixelPainter final : public Painter {
+ public:
+  // `fallbackCell`: the cell size in pixels to use where the terminal's
+  // size leaves its pixels out (from the text area's size asked at the
+  // start); none (0) leaves the screen empty until a size with pixels comes.
+  PixelPainter(PixelProtocol protocol, int fallbackCellWidthPx, int fallbackCellHeightPx);
+
+  void Resized(const TerminalSize& size, bool fits) override;
+  bool Paint(const model::Machine& machine, const ScreenChange& change, std::int64_t nowUs,
+             std::string& out) override;
+  void Leave(const model::Machine& machine, std::string& out) override;
+  void Suspend(std::string& out) override;
+
+  // The picture's cells in pixels now (tests).
+  terminal_graphics::CellGeometry Geometry() const { return geometry_; }
+
+ private:
+  // Paints the state in frame `frameNumber`.
+  bool PaintFrame(const vga::ScreenState& state, std::int64_t frameNumber, std::string& out);
+  void SendRegion(terminal_graphics::CellRect rect, std::string& out);
+  void SendWhole(std::string& out);
+
+  PixelProtocol protocol_;
+  int fallbackCellWidthPx_;
+  int fallbackCellHeightPx_;
+  terminal_graphics::CellGeometry geometry_;
+  bool valid_ = false;  // the terminal shows shown_
+  vga::ScreenState shownState_;
+  std::int64_t shownFrame_ = 0;
+  vga::Frame frame_;
+  images::Image shown_;
+  images::Image wanted_;
+  std::vector<unsigned char> rgb_;
+};
+
+}  // namespace terminal

@@ -1,0 +1,23 @@
+// The painter a run of korvex-intro uses: text, or with --pixels the
+// card's pixels in the protocol chosen, after the one exchange with the
+// terminal that choosing may need.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "frontends/terminal/painter.h"
+#include "frontends/terminal/pixel_choice.h"
+#include "frontends/terminal/terminal_environment.h"
+#include "frontends/terminal/tty.h"
+
+namespace terminal {
+
+// Without `pixels`, text in `textOptions`. With it, pixels where the
+// terminal shows them and says its size in pixels; otherwise one line on
+// standard error and text.
+std::unique_ptr<Painter> ChoosePainter(Tty& tty, const TerminalEnvironment& environment,
+                                       std::optional<PixelRequest> pixels, text_render::RenderOptions textOptions,
+                                       const TerminalSize& size);
+
+}  // namespace terminal

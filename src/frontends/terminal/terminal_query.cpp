@@ -1,0 +1,69 @@
+#include "frontends/terminal/terminal_query.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "frontends/terminal/pixel_choice.h"
+
+namespace terminal {
+
+namespace {
+
+std::int64_t NowMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// The answer to DA1 is complete: CSI ? ... c.
+bool DeviceAttributesComplete(std::string_view read) { return DeviceAttributeList(read).has_value(); }
+
+}  // namespace
+
+bool ParseTextAreaSize(std::string_view answers, int& widthPx, int& heightPx) {
+  const std::size_t start = answers.find("\x1b[4;");
+  if (start == std::string_view::npos) return false;
+  const std::size_t end = answers.find('t', start);
+  if (end == std::string_view::npos) return false;
+  const std::string_view body = answers.substr(start + 4, end - start - 4);
+  const std::size_t semicolon = body.find(';');
+  if (semicolon == std::string_view::npos) return false;
+  const std::optional<int> height = ParseBoundedNumber(body.substr(0, semicolon), 1'000'000);
+  const std::optional<int> width = ParseBoundedNumber(body.substr(semicolon + 1), 1'000'000);
+  if (!height || !width || *height <= 0 || *width <= 0) return false;
+  widthPx = *width;
+  heightPx = *height;
+  return true;
+}
+
+TerminalAnswers QueryTerminal(Tty& tty, bool askSize, int timeoutMs) {
+  TerminalAnswers answers;
+  if (!tty.EnterRunMode()) return answers;
+  const std::string request = std::string(askSize ? "\x1b[14t" : "") + "\x1b[c";
+  std::string read;
+  if (tty.WriteAll(request)) {
+    const std::int64_t endMs = NowMs() + timeoutMs;
+    while (!DeviceAttributesComplete(read)) {
+      const std::int64_t leftMs = endMs - NowMs();
+      if (leftMs <= 0) break;
+      pollfd ready{tty.Fd(), POLLIN, 0};
+      const int polled = ::poll(&ready, 1, static_cast<int>(leftMs));
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0) break;
+      char bytes[256];
+      const ssize_t got = ::read(tty.Fd(), bytes, sizeof bytes);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      read.append(bytes, static_cast<std::size_t>(got));
+    }
+  }
+  tty.Restore();
+  if (DeviceAttributesComplete(read)) answers.deviceAttributes = read.substr(read.find("\x1b[?"));
+  if (askSize) ParseTextAreaSize(read, answers.textAreaWidthPx, answers.textAreaHeightPx);
+  return answers;
+}
+
+}  // namespace terminal

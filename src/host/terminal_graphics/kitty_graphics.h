@@ -1,0 +1,28 @@
+// Pictures for the kitty graphics protocol (kitty, WezTerm, Ghostty,
+// Konsole): RGB pixels, zlib-compressed, base64 in chunks of at most 4096
+// bytes, each chunk an APC sequence of its own. The terminal is asked never
+// to answer (q=2): an answer would arrive as typed keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace terminal_graphics {
+
+// The one image the screen is, below the text layer (z=-1), so text
+// written over it shows, and the cursor left where it was (C=1).
+constexpr std::uint32_t kKittyImageId = 1;
+
+// Transmits and places an image of `widthPx` x `heightPx` RGB pixels at the
+// cursor as image kKittyImageId, replacing what that id held.
+void AppendKittyImage(const std::vector<unsigned char>& rgb, int widthPx, int heightPx, std::string& out);
+// Writes `rgb` (`widthPx` x `heightPx`) into the image's own pixels at
+// (`xPx`, `yPx`): an edit of its root frame, which the terminal shows in
+// every placement of it. Sent in strips of one chunk each.
+void AppendKittyEdit(const std::vector<unsigned char>& rgb, int widthPx, int heightPx, int xPx, int yPx,
+                     std::string& out);
+// Deletes the image, its pixels and its placements.
+void AppendKittyDelete(std::string& out);
+
+}  // namespace terminal_graphics
