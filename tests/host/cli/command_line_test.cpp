@@ -16,6 +16,7 @@ struct Seen {
   std::string name;
   bool flag = false;
   bool flagLong = false;
+  std::string mode;
 };
 
 cli::CommandLine Declare(Seen& seen) {
@@ -26,6 +27,10 @@ cli::CommandLine Declare(Seen& seen) {
       .Value("name", "a or -b", [&seen](const std::string& v) {
         seen.name = v;
         return v == "a" || v == "-b";
+      })
+      .OptionalValue("mode", "x or auto", "auto", [&seen](const std::string& v) {
+        seen.mode = v;
+        return v == "x" || v == "auto";
       })
       .Flag("flag", [&seen] { seen.flag = true; })
       .Flag("flag-long", [&seen] { seen.flagLong = true; })
@@ -101,6 +106,33 @@ TEST(CommandLine, ValuesReachTheirOptions) {
   EXPECT_EQ(seen.name, "-b");
   EXPECT_TRUE(seen.flag);
   EXPECT_FALSE(seen.flagLong);
+}
+
+TEST(CommandLine, AnOptionalValueIsTheNextWordUnlessThatIsAnOption) {
+  const struct {
+    std::vector<std::string> words;
+    const char* mode;
+    const char* error;
+  } cases[] = {
+      {{"--mode"}, "auto", ""},
+      {{"--mode", "x"}, "x", ""},
+      {{"--mode=x"}, "x", ""},
+      {{"--mode", "--flag"}, "auto", ""},
+      {{"--mode", "-h"}, "auto", ""},
+      {{"--mode", "--"}, "auto", ""},
+      {{"--mode="}, "", "--mode takes x or auto, not ''"},
+      {{"--mode", "y"}, "y", "--mode takes x or auto, not 'y'"},
+      {{"--mode", "x", "x"}, "x", "unexpected argument 'x'"},
+      {{"--mode", "--mode"}, "auto", "--mode given twice"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& word : c.words) joined += "[" + word + "]";
+    Seen seen;
+    const cli::Result result = Declare(seen).Parse(c.words);
+    EXPECT_EQ(result.error, c.error) << joined;
+    EXPECT_EQ(seen.mode, c.mode) << joined;
+  }
 }
 
 TEST(CommandLine, DecimalAmounts) {

@@ -1,0 +1,163 @@
+// What --pixels sends for a change: a frame that changes one cell sends only
+// that cell's picture, a fade step the whole picture once, and nothing is
+// sent for a frame like the one shown. The pictures are read back as the
+// protocols' documents say (support/terminal_graphics_decode.h) and set
+// against the rasteriser's frame.
+#include "frontends/terminal/pixel_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/model/keyboard.h"
+#include "pc/model/machine.h"
+#include "pc/model/virtual_clock.h"
+#include "support/terminal_graphics_decode.h"
+#include "vga/rasteriser.h"
+
+namespace {
+
+using graphics_test::Base64Decoded;
+using graphics_test::Inflated;
+using graphics_test::KittyCommands;
+using terminal::PixelPainter;
+using terminal::PixelProtocol;
+
+struct Pc {
+  model::VirtualClock clock;
+  model::BufferedKeyboard keyboard;
+  model::Machine machine{clock, keyboard};
+};
+
+constexpr std::int64_t kFrameUs = 14'268;  // within frame 1: the cursor on, blinking shown
+constexpr terminal::TerminalSize kVgaSized{80, 25, 720, 400};  // 9x16 cells
+
+// The rasteriser's pixels of the cell (column, row) in frame 1.
+std::vector<unsigned char> CellPixels(const model::Machine& machine, int column, int row) {
+  vga::Frame frame;
+  vga::Rasterise(vga::CaptureState(machine), 1, frame);
+  std::vector<unsigned char> rgb;
+  for (int y = row * 16; y < row * 16 + 16; ++y) {
+    for (int x = column * 9; x < column * 9 + 9; ++x) {
+      rgb.insert(rgb.end(), {frame.At(x, y).red, frame.At(x, y).green, frame.At(x, y).blue});
+    }
+  }
+  return rgb;
+}
+
+std::string Paint(PixelPainter& painter, const model::Machine& machine, std::int64_t us = kFrameUs) {
+  std::string out;
+  painter.Paint(machine, {}, us, out);
+  return out;
+}
+
+TEST(PixelPainter, KittyOneCellChangedSendsThatCellAlone) {
+  Pc pc;
+  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  painter.Resized(kVgaSized, true);
+  const std::string first = Paint(painter, pc.machine);
+  const auto whole = KittyCommands(first);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(whole.front().keys.at("a"), "d");  // what an earlier run left
+  EXPECT_EQ(whole[1].keys.at("a"), "T");
+  EXPECT_EQ(whole[1].keys.at("s"), "720");
+  EXPECT_EQ(whole[1].keys.at("v"), "400");
+
+  EXPECT_EQ(Paint(painter, pc.machine), "");  // the same frame: nothing
+
+  pc.machine.StoreCell(5 * 80 + 10, 'A', 0x4E);
+  const std::string one = Paint(painter, pc.machine);
+  std::string rest;
+  const auto commands = KittyCommands(one, &rest);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(rest, "\x1b[?2026h\x1b[?2026l");  // the synchronized update around it, nothing more
+  const auto& keys = commands[0].keys;
+  EXPECT_EQ(keys.at("a"), "f");
+  EXPECT_EQ(keys.at("x"), "90");
+  EXPECT_EQ(keys.at("y"), "80");
+  EXPECT_EQ(keys.at("s"), "9");
+  EXPECT_EQ(keys.at("v"), "16");
+  EXPECT_EQ(Inflated(Base64Decoded(commands[0].payload), 9 * 16 * 3), CellPixels(pc.machine, 10, 5));
+  // A cell's picture: well under a tenth of the whole black screen's.
+  EXPECT_LT(one.size(), 200u) << one.size() << " bytes; the whole screen took " << first.size();
+}
+
+TEST(PixelPainter, KittyAFadeStepSendsTheWholePictureOnce) {
+  Pc pc;
+  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  painter.Resized(kVgaSized, true);
+  for (int i = 0; i < 80 * 25; ++i) pc.machine.StoreCell(i, 0xDB, 0x07);  // every cell in colour 7
+  Paint(painter, pc.machine);
+  pc.machine.MutableDac().SetEntry(7, model::Rgb6{0x15, 0x15, 0x15});  // one step of a fade
+  const auto commands = KittyCommands(Paint(painter, pc.machine));
+  std::size_t pixels = 0;
+  for (const auto& command : commands) {
+    if (command.keys.count("a")) {
+      EXPECT_EQ(command.keys.at("a"), "T");
+      EXPECT_EQ(command.keys.at("s"), "720");
+      EXPECT_EQ(command.keys.at("v"), "400");
+      ++pixels;
+    }
+  }
+  EXPECT_EQ(pixels, 1u);
+}
+
+TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
+  Pc pc;
+  pc.machine.MoveHardwareCursor(12 * 80);
+  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  painter.Resized(kVgaSized, true);
+  Paint(painter, pc.machine);
+  // Frame 9: the cursor's off phase.
+  const auto commands = KittyCommands(Paint(painter, pc.machine, vga::FrameStartUs(9)));
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].keys.at("x"), "0");
+  EXPECT_EQ(commands[0].keys.at("y"), std::to_string(12 * 16));
+  EXPECT_EQ(commands[0].keys.at("s"), "9");
+}
+
+TEST(PixelPainter, SixelOneCellAtItsPlace) {
+  Pc pc;
+  PixelPainter painter(PixelProtocol::kSixel, 0, 0);
+  painter.Resized({80, 24, 480, 312}, true);  // xterm's 6x13 cells, 24 rows
+  const std::string first = Paint(painter, pc.machine);
+  EXPECT_NE(first.find("\x1b[?8452h"), std::string::npos);  // never scrolled by a picture
+  const auto whole = graphics_test::DecodeSixel(first);
+  EXPECT_EQ(whole.declaredWidth, 480);
+  EXPECT_EQ(whole.declaredHeight, 312);
+
+  pc.machine.StoreCell(23 * 80 + 79, 'A', 0x4E);  // the last cell shown
+  const std::string one = Paint(painter, pc.machine);
+  EXPECT_EQ(one.find("\x1b[24;80H\x1bP"), std::string("\x1b[?2026h").size());
+  const auto cell = graphics_test::DecodeSixel(one);
+  EXPECT_EQ(cell.declaredWidth, 6);
+  EXPECT_EQ(cell.declaredHeight, 13);
+  EXPECT_EQ(one.find("\x1bP", one.find("\x1bP") + 1), std::string::npos);  // one picture
+}
+
+TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere) {
+  for (const PixelProtocol protocol : {PixelProtocol::kKitty, PixelProtocol::kSixel}) {
+    SCOPED_TRACE(protocol == PixelProtocol::kKitty ? "kitty" : "sixel");
+    Pc pc;
+    pc.machine.MoveHardwareCursor(11 * 80);
+    PixelPainter painter(protocol, 0, 0);
+    painter.Resized(kVgaSized, true);
+    Paint(painter, pc.machine);  // frame 1: the VGA's cursor drawn
+    std::string out;
+    painter.Leave(pc.machine, out);
+    // The cursor's cell drawn again, then the terminal's cursor shown at row 12.
+    const std::string tail = "\x1b[0m" + std::string(protocol == PixelProtocol::kSixel ? "\x1b[?8452l" : "") +
+                             "\x1b[12;1H\x1b[?25h";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_GT(out.size(), tail.size() + 20);
+  }
+}
+
+TEST(PixelPainter, CellSizeFromTheKernelOrElseFromTheTextAreaAskedFor) {
+  PixelPainter painter(PixelProtocol::kKitty, 7, 15);
+  painter.Resized({80, 24, 800, 456}, true);
+  EXPECT_EQ(painter.Geometry(), (terminal_graphics::CellGeometry{10, 19, 24}));
+  painter.Resized({100, 40, 0, 0}, true);  // no pixels said: the size asked for at the start
+  EXPECT_EQ(painter.Geometry(), (terminal_graphics::CellGeometry{7, 15, 25}));
+}
+
+}  // namespace
