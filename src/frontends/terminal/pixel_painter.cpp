@@ -14,10 +14,6 @@ using terminal_graphics::CellRect;
 
 constexpr char kSyncBegin[] = "\x1b[?2026h";
 constexpr char kSyncEnd[] = "\x1b[?2026l";
-// Sixel: the cursor stays right of a picture (xterm's and mlterm's private
-// mode 8452), so that one reaching the last row never scrolls the screen.
-constexpr char kSixelCursorRight[] = "\x1b[?8452h";
-constexpr char kSixelCursorBelow[] = "\x1b[?8452l";
 // The final picture is drawn in a frame without the VGA's cursor, with
 // blinking characters in their shown phase: the terminal's own cursor
 // stands there for the shell's prompt.
@@ -36,7 +32,11 @@ void PixelPainter::Resized(const TerminalSize& size, bool fits) {
   valid_ = false;
   if (!fits) return;
   CellGeometry geometry;
-  geometry.rows = std::min(size.rows, model::kRows);
+  // A sixel picture reaching the terminal's last row scrolls the screen
+  // (xterm puts the cursor on the line below it, as a VT340 does with sixel
+  // scrolling on, and with it off draws nothing there): sixel keeps off it.
+  const int rowsForPictures = protocol_ == PixelProtocol::kSixel ? size.rows - 1 : size.rows;
+  geometry.rows = std::min(rowsForPictures, model::kRows);
   if (size.widthPx > 0 && size.heightPx > 0 && size.columns > 0 && size.rows > 0) {
     geometry.cellWidthPx = size.widthPx / size.columns;
     geometry.cellHeightPx = size.heightPx / size.rows;
@@ -83,7 +83,6 @@ bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameN
     // What the terminal showed before goes: text, and pictures of other sizes.
     out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
     if (protocol_ == PixelProtocol::kKitty) terminal_graphics::AppendKittyDelete(out);
-    if (protocol_ == PixelProtocol::kSixel) out += kSixelCursorRight;
     SendWhole(out);
   } else {
     const std::vector<CellRect> regions = terminal_graphics::ChangedRegions(shown_, wanted_, geometry_);
@@ -110,7 +109,6 @@ void PixelPainter::Leave(const model::Machine& machine, std::string& out) {
   const vga::ScreenState state = vga::CaptureState(machine);
   PaintFrame(state, kFinalFrame, out);
   out += "\x1b[0m";
-  if (protocol_ == PixelProtocol::kSixel) out += kSixelCursorBelow;
   const int rows = geometry_.rows > 0 ? geometry_.rows : model::kRows;
   const int cell = std::clamp(state.cursorCell, 0, rows * model::kColumns - 1);
   MoveTo(cell / model::kColumns, cell % model::kColumns, out);
@@ -118,9 +116,7 @@ void PixelPainter::Leave(const model::Machine& machine, std::string& out) {
 }
 
 void PixelPainter::Suspend(std::string& out) {
-  out += "\x1b[0m";
-  if (protocol_ == PixelProtocol::kSixel) out += kSixelCursorBelow;
-  out += "\x1b[?25h\x1b[" + std::to_string(geometry_.rows > 0 ? geometry_.rows : model::kRows) + "H\r\n";
+  out += "\x1b[0m\x1b[?25h\x1b[" + std::to_string(geometry_.rows > 0 ? geometry_.rows : model::kRows) + "H\r\n";
   valid_ = false;
 }
 

@@ -1,6 +1,7 @@
 // korvex-intro --pixels: the PC's screen as the VGA drew it, in the
 // terminal's top-left 80x25 cells (24 on a terminal of 24 rows), through the
-// kitty graphics protocol or sixel.
+// kitty graphics protocol or sixel; sixel never draws on the terminal's last
+// row, so there one PC row fewer shows where the terminal has 25 or fewer.
 //
 // Each paint: the machine's screen state rasterised for the VGA's frame of
 // that moment (the window's rasteriser), scaled onto the terminal's cells,

@@ -119,14 +119,15 @@ TEST(PixelPainter, SixelOneCellAtItsPlace) {
   PixelPainter painter(PixelProtocol::kSixel, 0, 0);
   painter.Resized({80, 24, 480, 312}, true);  // xterm's 6x13 cells, 24 rows
   const std::string first = Paint(painter, pc.machine);
-  EXPECT_NE(first.find("\x1b[?8452h"), std::string::npos);  // never scrolled by a picture
   const auto whole = graphics_test::DecodeSixel(first);
   EXPECT_EQ(whole.declaredWidth, 480);
-  EXPECT_EQ(whole.declaredHeight, 312);
+  EXPECT_EQ(whole.declaredHeight, 23 * 13);  // the terminal's last row left alone: xterm would scroll
 
-  pc.machine.StoreCell(23 * 80 + 79, 'A', 0x4E);  // the last cell shown
+  pc.machine.StoreCell(23 * 80 + 79, 'A', 0x4E);  // on the terminal's last row: not drawn
+  EXPECT_EQ(Paint(painter, pc.machine), "");
+  pc.machine.StoreCell(22 * 80 + 79, 'A', 0x4E);  // the last cell drawn
   const std::string one = Paint(painter, pc.machine);
-  EXPECT_EQ(one.find("\x1b[24;80H\x1bP"), std::string("\x1b[?2026h").size());
+  EXPECT_EQ(one.find("\x1b[23;80H\x1bP"), std::string("\x1b[?2026h").size());
   const auto cell = graphics_test::DecodeSixel(one);
   EXPECT_EQ(cell.declaredWidth, 6);
   EXPECT_EQ(cell.declaredHeight, 13);
@@ -144,8 +145,7 @@ TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere
     std::string out;
     painter.Leave(pc.machine, out);
     // The cursor's cell drawn again, then the terminal's cursor shown at row 12.
-    const std::string tail = "\x1b[0m" + std::string(protocol == PixelProtocol::kSixel ? "\x1b[?8452l" : "") +
-                             "\x1b[12;1H\x1b[?25h";
+    const std::string tail = "\x1b[0m\x1b[12;1H\x1b[?25h";
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
     EXPECT_GT(out.size(), tail.size() + 20);

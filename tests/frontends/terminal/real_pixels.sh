@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# korvex-intro --pixels in a real terminal emulator on an X server of its
+# own, the protocol chosen by itself (auto): three passes of the drips, no
+# key. A screenshot during the drips and one at the end, against the
+# recorder's pictures of the same run scaled onto the terminal's cells as
+# --pixels scales them: during the drips the best of the recorder's moments
+# around the screenshot's (a frame each 5 ms), at the end the picture at the
+# exit; every cell the same within TOLERANCE in each colour component (0
+# for kitty's RGB; 2 for sixel, whose colour registers hold percent), but
+# for the prompt's cells at the end and at most DRIP_CELLS cells during the
+# drips (caught in the middle of an update). Sixel leaves the terminal's
+# last row alone (a picture there scrolls xterm's screen): that row is not
+# compared for it. Then the exit code, nothing on
+# standard error (a terminal without pixels gets a line there), the
+# settings as before and the cursor at column 1, row 12. KORVEX_KEEP=DIR
+# keeps the screenshots as PNG there (with one after the shell's prompt and
+# a typed line), for a look.
+# usage: real_pixels.sh TERMINAL TOLERANCE DRIP_CELLS INTRO RECORD CHECK
+# TERMINAL: kitty, xterm (as a VT340 with 256 colour registers) or mlterm.
+# Exit 77 when it cannot run here.
+set -uo pipefail
+terminal=$1 tolerance=$2 drip_cells=$3 intro=$4 record=$5 check=$6
+
+work=$(mktemp -d)
+xserver= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+keep() {
+  [ -n "${KORVEX_KEEP:-}" ] || return 0
+  mkdir -p "$KORVEX_KEEP"
+  cp "$work"/*.xwd "$work"/*.txt "$work/final.png" "$KORVEX_KEEP"/ 2>/dev/null
+}
+fail() {
+  echo "FAIL ($terminal): $*" >&2
+  keep
+  [ -s "$work/terminal.log" ] && { echo "--- $terminal's output:" >&2; tail -n 20 "$work/terminal.log" >&2; }
+  exit 1
+}
+skip() { echo "SKIP ($terminal): $*"; exit 77; }
+wait_for() {  # SECONDS FILE
+  local i
+  for ((i = 0; i < $1 * 20; i++)); do
+    [ -e "$2" ] && return 0
+    [ -n "$app" ] && ! kill -0 "$app" 2>/dev/null && return 1
+    sleep 0.05
+  done
+  return 1
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+ignored=""
+[ "$tolerance" -gt 0 ] && ignored="*,23"
+
+for tool in Xvfb xdotool xwd "$terminal"; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+source "$(dirname "$0")/../support/xvfb.sh"
+start_x
+
+"$record" --passes 3 --png "$work/final.png" || fail "korvex-record failed"
+
+# The screen all magenta for the screenshot that finds the cells, then the
+# intro, then the terminal's answer about its cursor (DSR), read raw.
+cat >"$work/rc" <<SCRIPT
+printf '\033[48;5;201m\033[2J\033[H'
+: > "$work/calibrate"
+while [ ! -e "$work/go" ]; do sleep 0.05; done
+printf '\033[0m\033[2J\033[H'
+stty -g > "$work/before"
+echo \$((\$(date +%s%N) / 1000000)) > "$work/started"
+"$intro" --pixels --passes 3 2> "$work/err"
+echo \$? > "$work/rc.out"
+stty -g > "$work/after"
+saved=\$(stty -g)
+stty raw -echo min 0 time 10
+printf '\033[6n'
+dd bs=1 count=64 of="$work/answer" 2>/dev/null
+stty "\$saved"
+: > "$work/finished"
+SCRIPT
+
+clean_env=(env -u TERM -u COLORTERM -u TERM_PROGRAM -u KITTY_WINDOW_ID -u MLTERM -u VTE_VERSION -u XTERM_VERSION
+  -u TMUX -u WT_SESSION -u KONSOLE_VERSION -u NO_COLOR ENV="$work/rc" PS1='$ ' LC_ALL=C.UTF-8)
+case "$terminal" in
+  xterm)
+    "${clean_env[@]}" xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -geometry 80x24 -e sh -i \
+      >"$work/terminal.log" 2>&1 &
+    ;;
+  kitty)
+    "${clean_env[@]}" LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o remember_window_size=no \
+      -o initial_window_width=80c -o initial_window_height=24c -o window_padding_width=0 \
+      -o cursor_blink_interval=0 -o allow_remote_control=no -o update_check_interval=0 \
+      sh -i >"$work/terminal.log" 2>&1 &
+    ;;
+  mlterm) "${clean_env[@]}" mlterm -g 80x24 -e sh -i >"$work/terminal.log" 2>&1 & ;;
+  *) fail "unknown terminal" ;;
+esac
+app=$!
+if ! wait_for 30 "$work/calibrate"; then
+  kill -0 "$app" 2>/dev/null && fail "the shell did not start in 30 s"
+  skip "$terminal cannot start here: $(tail -n 1 "$work/terminal.log")"
+fi
+wid=$(xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+[ -n "$wid" ] || fail "no window of $terminal"
+sleep 0.5  # the magenta drawn
+xwd -id "$wid" -silent >"$work/calibration.xwd" || fail "xwd failed"
+: >"$work/go"
+wait_for 10 "$work/started" || fail "the intro did not start"
+# In the second pass of the drips.
+sleep 3.5
+shot_ms=$(now_ms)
+xwd -id "$wid" -silent >"$work/drips.xwd" || fail "xwd failed"
+wait_for 30 "$work/finished" || fail "the intro did not end"
+sleep 0.5  # the shell's prompt drawn
+xwd -id "$wid" -silent >"$work/final.xwd" || fail "xwd failed"
+
+[ "$(cat "$work/rc.out")" = 0 ] || fail "exit code $(cat "$work/rc.out"), stderr: $(cat "$work/err")"
+[ -s "$work/err" ] && fail "stderr: $(cat "$work/err")"
+cmp -s "$work/before" "$work/after" || fail "the terminal's settings changed: $(cat "$work/before") / $(cat "$work/after")"
+echo "the terminal answers: $(cat -v "$work/answer")"
+grep -q $'\e\\[12;1R' "$work/answer" || fail "the cursor is not at column 1, row 12: $(cat -v "$work/answer")"
+
+# The recorder's moments around the screenshot's: the intro's clock starts
+# a little after the shell's timestamp.
+elapsed=$((shot_ms - $(cat "$work/started")))
+candidates=()
+for ((t = elapsed - 500; t <= elapsed + 100; t += 5)); do
+  "$record" --passes 3 --png-at "$t" --png "$work/at-$t.png" || fail "korvex-record --png-at $t failed"
+  candidates+=("$work/at-$t.png")
+done
+"$check" "$work/calibration.xwd" "$work/drips.xwd" "$tolerance" "$ignored" "${candidates[@]}" >"$work/drips.txt" ||
+  fail "pixel_screenshot_check: $(cat "$work/drips.txt")"
+echo "during the drips ($elapsed ms after the start):"
+sed 's/^/  /' "$work/drips.txt"
+differing=$(sed -n 's/^cells differing: //p' "$work/drips.txt")
+[ "$differing" -le "$drip_cells" ] || fail "during the drips $differing cells differ (at most $drip_cells)"
+
+# At the end: the prompt ("$ ") and the cursor after it on row 12.
+"$check" "$work/calibration.xwd" "$work/final.xwd" "$tolerance" "0,11;1,11;2,11;$ignored" "$work/final.png" >"$work/final.txt" ||
+  fail "pixel_screenshot_check: $(cat "$work/final.txt")"
+echo "at the end:"
+sed 's/^/  /' "$work/final.txt"
+[ "$(sed -n 's/^cells differing: //p' "$work/final.txt")" = 0 ] || fail "the final picture differs"
+
+if [ -n "${KORVEX_KEEP:-}" ]; then
+  # What the terminal does with the prompt: a line typed over the picture.
+  xdotool mousemove --window "$wid" 20 20 && xdotool type --delay 20 "echo korvex" && xdotool key Return
+  sleep 1
+  xwd -id "$wid" -silent >"$work/prompt.xwd"
+  keep
+fi
+echo "ok ($terminal)"
