@@ -27,6 +27,7 @@ build_packages=(
   "zip:/usr/bin/zip"
   "libpng-dev:/usr/include/png.h"
   "libgif-dev:/usr/include/gif_lib.h"
+  "libsixel-dev:/usr/include/sixel/sixel.h"
   "libsdl2-dev:/usr/include/SDL2/SDL.h"
   "libx11-dev:/usr/include/X11/Xlib.h"
   "pkgconf:/usr/bin/pkg-config"

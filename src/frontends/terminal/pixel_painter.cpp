@@ -4,6 +4,7 @@
 
 #include "host/terminal_graphics/kitty_graphics.h"
 #include "host/terminal_graphics/sixel_graphics.h"
+#include "pc/hardware.h"
 
 namespace terminal {
 
@@ -36,7 +37,7 @@ void PixelPainter::Resized(const TerminalSize& size, bool fits) {
   // (xterm puts the cursor on the line below it, as a VT340 does with sixel
   // scrolling on, and with it off draws nothing there): sixel keeps off it.
   const int rowsForPictures = protocol_ == PixelProtocol::kSixel ? size.rows - 1 : size.rows;
-  geometry.rows = std::min(rowsForPictures, model::kRows);
+  geometry.rows = std::min(rowsForPictures, pc::kRows);
   if (size.widthPx > 0 && size.heightPx > 0 && size.columns > 0 && size.rows > 0) {
     geometry.cellWidthPx = size.widthPx / size.columns;
     geometry.cellHeightPx = size.heightPx / size.rows;
@@ -64,10 +65,10 @@ void PixelPainter::SendWhole(std::string& out) {
   if (protocol_ == PixelProtocol::kKitty) {
     // The image itself replaced: a new picture of the same id and placement.
     out += "\x1b[H";
-    terminal_graphics::CopyRegion(wanted_, {0, 0, model::kColumns, geometry_.rows}, geometry_, rgb_);
+    terminal_graphics::CopyRegion(wanted_, {0, 0, pc::kColumns, geometry_.rows}, geometry_, rgb_);
     terminal_graphics::AppendKittyImage(rgb_, geometry_.WidthPx(), geometry_.HeightPx(), out);
   } else {
-    SendRegion({0, 0, model::kColumns, geometry_.rows}, out);
+    SendRegion({0, 0, pc::kColumns, geometry_.rows}, out);
   }
 }
 
@@ -78,7 +79,7 @@ bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameN
   terminal_graphics::ScaleToCells(frame_, vga::kCellWidthPx, vga::kCellHeightPx, geometry_, wanted_);
   const std::size_t before = out.size();
   out += kSyncBegin;
-  const CellRect whole{0, 0, model::kColumns, geometry_.rows};
+  const CellRect whole{0, 0, pc::kColumns, geometry_.rows};
   if (!valid_) {
     // What the terminal showed before goes: text, and pictures of other sizes.
     out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
@@ -109,14 +110,14 @@ void PixelPainter::Leave(const model::Machine& machine, std::string& out) {
   const vga::ScreenState state = vga::CaptureState(machine);
   PaintFrame(state, kFinalFrame, out);
   out += "\x1b[0m";
-  const int rows = geometry_.rows > 0 ? geometry_.rows : model::kRows;
-  const int cell = std::clamp(state.cursorCell, 0, rows * model::kColumns - 1);
-  MoveTo(cell / model::kColumns, cell % model::kColumns, out);
+  const int rows = geometry_.rows > 0 ? geometry_.rows : pc::kRows;
+  const int cell = std::clamp(state.cursorCell, 0, rows * pc::kColumns - 1);
+  MoveTo(cell / pc::kColumns, cell % pc::kColumns, out);
   out += "\x1b[?25h";
 }
 
 void PixelPainter::Suspend(std::string& out) {
-  out += "\x1b[0m\x1b[?25h\x1b[" + std::to_string(geometry_.rows > 0 ? geometry_.rows : model::kRows) + "H\r\n";
+  out += "\x1b[0m\x1b[?25h\x1b[" + std::to_string(geometry_.rows > 0 ? geometry_.rows : pc::kRows) + "H\r\n";
   valid_ = false;
 }
 

@@ -87,17 +87,17 @@ std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int6
 }
 
 CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
-  options_.push_back({"help", 'h', false, true, "", nullptr, nullptr, ""});
-  options_.push_back({"version", 'V', false, true, "", nullptr, nullptr, ""});
+  options_.push_back({"help", 'h', false, true, "", nullptr, nullptr, "", false, ""});
+  options_.push_back({"version", 'V', false, true, "", nullptr, nullptr, "", false, ""});
 }
 
 CommandLine& CommandLine::Flag(std::string name, std::function<void()> seen) {
-  options_.push_back({std::move(name), 0, false, false, "", nullptr, std::move(seen), ""});
+  options_.push_back({std::move(name), 0, false, false, "", nullptr, std::move(seen), "", false, ""});
   return *this;
 }
 
 CommandLine& CommandLine::Value(std::string name, std::string what, std::function<bool(const std::string&)> take) {
-  options_.push_back({std::move(name), 0, true, false, std::move(what), std::move(take), nullptr, ""});
+  options_.push_back({std::move(name), 0, true, false, std::move(what), std::move(take), nullptr, "", false, ""});
   return *this;
 }
 
@@ -130,7 +130,7 @@ CommandLine& CommandLine::Amount(std::string name, std::string unit, int places,
 }
 
 CommandLine& CommandLine::Refused(std::string name, std::string why) {
-  options_.push_back({std::move(name), 0, false, false, "", nullptr, nullptr, std::move(why)});
+  options_.push_back({std::move(name), 0, false, false, "", nullptr, nullptr, std::move(why), false, ""});
   return *this;
 }
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/command_line.h"
+#include "host/cli/command_line.h"
 #include "frontends/terminal/terminal_query.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"
 #include "support/terminal_graphics_decode.h"
-#include "vga/rasteriser.h"
+#include "host/vga/rasteriser.h"
 
 namespace {
 

@@ -59,7 +59,7 @@ for tool in Xvfb xdotool xwd "$terminal"; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
-source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../../support/xvfb.sh"
 start_x
 
 "$record" --passes 3 --png "$work/final.png" || fail "korvex-record failed"

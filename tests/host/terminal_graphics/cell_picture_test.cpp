@@ -51,7 +51,7 @@ TEST(ScaleToCells, EachTerminalCellShowsItsOwnPcCellThePixelsUnderItsMiddle) {
     ASSERT_EQ(static_cast<int>(c.columns.size()), c.cellWidthPx);
     ASSERT_EQ(static_cast<int>(c.lines.size()), c.cellHeightPx);
     const CellGeometry geometry{c.cellWidthPx, c.cellHeightPx, 25};
-    vga::Image picture;
+    images::Image picture;
     terminal_graphics::ScaleToCells(frame, 9, 16, geometry, picture);
     ASSERT_EQ(picture.widthPx, 80 * c.cellWidthPx);
     ASSERT_EQ(picture.heightPx, 25 * c.cellHeightPx);
@@ -69,7 +69,7 @@ TEST(ScaleToCells, EachTerminalCellShowsItsOwnPcCellThePixelsUnderItsMiddle) {
 }
 
 TEST(ScaleToCells, ATerminalOf24RowsGetsThePcsTop24) {
-  vga::Image picture;
+  images::Image picture;
   terminal_graphics::ScaleToCells(CoordinateFrame(), 9, 16, {9, 16, 24}, picture);
   EXPECT_EQ(picture.heightPx, 24 * 16);
   EXPECT_EQ(SourceY(picture.At(0, 24 * 16 - 1)), 24 * 16 - 1);
@@ -95,10 +95,10 @@ TEST(ChangedRegions, OneRectangleForEachRunOfChangedRowsSpanningTheirChangedColu
       {"rows with a row between: two", {{2, 3}, {2, 5}}, {{2, 3, 1, 1}, {2, 5, 1, 1}}},
       {"neighbouring rows, a little apart: joined", {{10, 2}, {12, 3}}, {{10, 2, 3, 2}}},
   };
-  vga::Image shown(80 * kSmall.cellWidthPx, 25 * kSmall.cellHeightPx);
+  images::Image shown(80 * kSmall.cellWidthPx, 25 * kSmall.cellHeightPx);
   for (const RegionCase& c : cases) {
     SCOPED_TRACE(c.what);
-    vga::Image wanted = shown;
+    images::Image wanted = shown;
     for (const auto& [column, row] : c.changed) {
       // The cell's last pixel, where a check that stops early misses it.
       wanted.At(column * 2 + 1, row * 3 + 2) = vga::Rgb8{1, 0, 0};
@@ -108,14 +108,14 @@ TEST(ChangedRegions, OneRectangleForEachRunOfChangedRowsSpanningTheirChangedColu
 }
 
 TEST(ChangedRegions, AWholeScreenOfChangeIsTheWholePictureOnce) {
-  const vga::Image shown(80 * 2, 25 * 3);
-  vga::Image wanted = shown;
+  const images::Image shown(80 * 2, 25 * 3);
+  images::Image wanted = shown;
   for (vga::Rgb8& p : wanted.pixels) p = vga::Rgb8{0, 0, 4};
   EXPECT_EQ(terminal_graphics::ChangedRegions(shown, wanted, kSmall), (std::vector<CellRect>{{0, 0, 80, 25}}));
 }
 
 TEST(CopyRegion, TakesTheRectanglesPixelsRowAfterRow) {
-  vga::Image picture(80 * 2, 25 * 3);
+  images::Image picture(80 * 2, 25 * 3);
   picture.At(2 * 4, 3 * 6) = vga::Rgb8{9, 8, 7};       // the region's first pixel
   picture.At(2 * 5 + 1, 3 * 7 + 2) = vga::Rgb8{1, 2, 3};  // its last
   std::vector<unsigned char> rgb;
