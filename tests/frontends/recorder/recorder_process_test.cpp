@@ -260,10 +260,16 @@ void StreamThroughAFifo(const std::string& option, std::size_t readBytes, Stream
   ASSERT_TRUE(reader->Opened());
   const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
   std::size_t total = 0;
-  const bool read = reader->Read(readBytes, [&](const char* data, std::size_t size) {
-    if (streamed.first.size() < 100) streamed.first.append(data, size);
-    total += size;
-  });
+  // The GIF's first 64 KB write takes some 4 s under the sanitizers, longer
+  // on a loaded machine: what is measured here is memory, not speed.
+  constexpr int kQuietMs = 30000;
+  const bool read = reader->Read(
+      readBytes,
+      [&](const char* data, std::size_t size) {
+        if (streamed.first.size() < 100) streamed.first.append(data, size);
+        total += size;
+      },
+      kQuietMs);
   EXPECT_TRUE(read && total >= readBytes) << option << " stopped or ended after " << total << " bytes";
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
