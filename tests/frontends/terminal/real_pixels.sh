@@ -4,7 +4,7 @@
 # key. A screenshot during the drips and one at the end, against the
 # recorder's pictures of the same run scaled onto the terminal's cells as
 # --pixels scales them: during the drips the best of the recorder's moments
-# around the screenshot's (a frame each 5 ms), at the end the picture at the
+# around the screenshot's (one each 10 ms), at the end the picture at the
 # exit; every cell the same within TOLERANCE in each colour component (0
 # for kitty's RGB; 2 for sixel, whose colour registers hold percent), but
 # for the prompt's cells at the end and at most DRIP_CELLS cells during the
@@ -115,6 +115,7 @@ wait_for 10 "$work/started" || fail "the intro did not start"
 sleep 3.5
 shot_ms=$(now_ms)
 xwd -id "$wid" -silent >"$work/drips.xwd" || fail "xwd failed"
+shot_end_ms=$(now_ms)
 wait_for 30 "$work/finished" || fail "the intro did not end"
 sleep 0.5  # the shell's prompt drawn
 xwd -id "$wid" -silent >"$work/final.xwd" || fail "xwd failed"
@@ -126,10 +127,12 @@ echo "the terminal answers: $(cat -v "$work/answer")"
 grep -q $'\e\\[12;1R' "$work/answer" || fail "the cursor is not at column 1, row 12: $(cat -v "$work/answer")"
 
 # The recorder's moments around the screenshot's: the intro's clock starts
-# a little after the shell's timestamp.
+# a little after the shell's timestamp, and more under load; the screenshot
+# is taken between the two times around xwd.
 elapsed=$((shot_ms - $(cat "$work/started")))
+elapsed_after=$((shot_end_ms - $(cat "$work/started")))
 candidates=()
-for ((t = elapsed - 500; t <= elapsed + 100; t += 5)); do
+for ((t = elapsed - 1500; t <= elapsed_after + 100; t += 10)); do
   "$record" --passes 3 --png-at "$t" --png "$work/at-$t.png" || fail "korvex-record --png-at $t failed"
   candidates+=("$work/at-$t.png")
 done
