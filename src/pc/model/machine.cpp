@@ -8,12 +8,8 @@
 namespace model {
 
 namespace {
-constexpr std::uint8_t kBlank = 0x20;
-constexpr std::uint8_t kClearAttribute = 0x07;
-
 using pc::kCellCount;
 using pc::kColumns;
-using pc::kRows;
 }  // namespace
 
 bool ModeAvailable(Adapter adapter, std::uint8_t mode) {
@@ -35,13 +31,9 @@ Machine* Machine::current_ = nullptr;
 
 Machine::Machine(Clock& clock, Keyboard& keyboard, StartState start)
     : clock_(clock), keyboard_(keyboard), adapter_(start.adapter), videoMode_(start.videoMode) {
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    cells_[static_cast<std::size_t>(cell) * 2] = kBlank;
-    cells_[static_cast<std::size_t>(cell) * 2 + 1] = kClearAttribute;
-  }
   // The cursor starts at the top left, on the cell whose attribute the
   // console takes over.
-  cells_[1] = start.attributeUnderCursor;
+  page_.Store(0, TextPage::kBlank, start.attributeUnderCursor);
 }
 
 Machine::~Machine() {
@@ -86,9 +78,7 @@ void Machine::FillCellsAt(std::uint16_t segment, int cellIndex, int count, std::
 }
 
 void Machine::StoreCell(int cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  if (cellIndex < 0 || cellIndex >= kCellCount) return;
-  cells_[static_cast<std::size_t>(cellIndex) * 2] = character;
-  cells_[static_cast<std::size_t>(cellIndex) * 2 + 1] = attribute;
+  if (!page_.Store(cellIndex, character, attribute)) return;
   for (MachineObserver* observer : observers_) {
     observer->OnCellStored(static_cast<std::uint16_t>(cellIndex), character, attribute);
   }
@@ -121,7 +111,7 @@ void Machine::SetVideoMode(std::uint8_t mode) {
   if (pc::IsTextMode(mode)) {
     // A mode set clears the screen, homes the cursor, sets the standard
     // cursor shape and loads the text palette.
-    FillCells(0, kCellCount, kBlank, kClearAttribute);
+    FillCells(0, kCellCount, TextPage::kBlank, TextPage::kClearAttribute);
     if (Traits().hasDac) {
       dac_.LoadTextModePalette();
       for (int i = 0; i < pc::kTextModeDacEntries; ++i) {
@@ -150,25 +140,10 @@ void Machine::SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
 
 void Machine::ScrollUp(int lines, std::uint8_t attribute, pc::CursorPosition topLeft,
                        pc::CursorPosition bottomRight) {
-  const int left = topLeft.column;
-  const int right = std::min<int>(bottomRight.column, kColumns - 1);
-  const int top = topLeft.row;
-  const int bottom = std::min<int>(bottomRight.row, kRows - 1);
-  if (left > right || top > bottom) return;
-  const int height = bottom - top + 1;
-  if (lines == 0 || lines > height) lines = height;
-  for (int row = top; row <= bottom; ++row) {
-    const int sourceRow = row + lines;
-    for (int column = left; column <= right; ++column) {
-      const int cell = row * kColumns + column;
-      if (sourceRow <= bottom) {
-        const int source = sourceRow * kColumns + column;
-        StoreCell(cell, CharacterAt(source), AttributeAt(source));
-      } else {
-        StoreCell(cell, kBlank, attribute);
-      }
-    }
-  }
+  page_.ScrollUp(lines, attribute, topLeft, bottomRight,
+                 [this](int cell, std::uint8_t character, std::uint8_t cellAttribute) {
+                   StoreCell(cell, character, cellAttribute);
+                 });
 }
 
 bool Machine::KeystrokeWaiting() {

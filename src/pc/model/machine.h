@@ -17,6 +17,7 @@
 #include "pc/model/pass_limit.h"
 #include "pc/model/program_run.h"
 #include "pc/model/request_queue.h"
+#include "pc/model/text_page.h"
 #include "pc/model/vga_dac.h"
 #include "pc/pc.h"
 
@@ -81,9 +82,9 @@ class Machine {
   // displays: at 0xB000 on the monochrome cards and in mode 7, else 0xB800.
   Adapter TheAdapter() const { return adapter_; }
   const AdapterTraits& Traits() const { return TraitsOf(adapter_); }
-  const std::array<std::uint8_t, pc::kCellMemoryBytes>& CellMemory() const { return cells_; }
-  std::uint8_t CharacterAt(int cellIndex) const { return cells_[static_cast<std::size_t>(cellIndex) * 2]; }
-  std::uint8_t AttributeAt(int cellIndex) const { return cells_[static_cast<std::size_t>(cellIndex) * 2 + 1]; }
+  const std::array<std::uint8_t, pc::kCellMemoryBytes>& CellMemory() const { return page_.Bytes(); }
+  std::uint8_t CharacterAt(int cellIndex) const { return page_.CharacterAt(cellIndex); }
+  std::uint8_t AttributeAt(int cellIndex) const { return page_.AttributeAt(cellIndex); }
   pc::CursorPosition CursorRecord() const { return cursor_; }
   int HardwareCursorCell() const { return hardwareCursorCell_; }
   CursorShape Shape() const { return shape_; }
@@ -151,7 +152,7 @@ class Machine {
   Keyboard& keyboard_;
   Adapter adapter_;
   std::vector<MachineObserver*> observers_;
-  std::array<std::uint8_t, pc::kCellMemoryBytes> cells_{};
+  TextPage page_;
   pc::CursorPosition cursor_{0, 0};
   int hardwareCursorCell_ = 0;
   CursorShape shape_{};
