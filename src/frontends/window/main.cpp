@@ -1,5 +1,5 @@
 // korvex-window: the intro on the host's clock in a window, drawn as the
-// VGA drew it, frame by frame at the card's 70 Hz.
+// VGA (or the card of --adapter) drew it, frame by frame at the VGA's 70 Hz.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "pc/model/paced_clock.h"
+#include "host/vga/card.h"
 #include "host/vga/rasteriser.h"
 #include "frontends/window/options.h"
 #include "frontends/window/sdl_display.h"
@@ -27,12 +28,15 @@ constexpr int kCannotRun = 1;
 constexpr int kClosedWhileRunning = 128 + 1;  // as a hang-up ends korvex-intro
 
 
-// One run's PC, on a clock that starts with it.
+// One run's PC, on a clock that starts with it, with the display card of
+// --adapter in the mode its BIOS sets at power-on.
 struct Pc {
+  explicit Pc(model::Adapter adapter)
+      : machine{clock, keyboard, {.videoMode = model::TraitsOf(adapter).powerOnMode, .adapter = adapter}} {}
   model::RealClock realClock;
   model::PacedClock clock{realClock, nullptr};  // korvex-intro's waits
   model::BufferedKeyboard keyboard;             // the intro's thread alone touches it
-  model::Machine machine{clock, keyboard};
+  model::Machine machine;
 };
 
 // What the window's thread hands the intro's: keystrokes and Ctrl-Break for
@@ -102,7 +106,7 @@ class WindowPlay final : public play::LoopFrontend {
 
   model::Machine& NextPc() override {
     // The window shows this PC's screen until the next one's first show.
-    auto next = std::make_unique<Pc>();
+    auto next = std::make_unique<Pc>(pc_->machine.TheAdapter());
     Watch(next->machine);
     pc_ = std::move(next);
     running_ = true;
@@ -172,10 +176,12 @@ int main(int argc, char** argv) {
   if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), window::HelpText())) {
     return *exit;
   }
+  const vga::Card& card = vga::CardFor(options.adapter);
   std::string error;
   window::SetCodeWhenDisplayLost(CodeWhenClosed);
   std::unique_ptr<window::SdlDisplay> display =
-      window::SdlDisplay::Open({options.scale, options.aspect, options.fullscreen}, error);
+      window::SdlDisplay::Open({options.scale, options.aspect, options.fullscreen, card.FrameWidthPx(), card.FrameHeightPx()},
+                               error);
   if (display == nullptr) {
     std::fprintf(stderr, "korvex-window: %s\n", error.c_str());
     return kCannotRun;
@@ -184,7 +190,7 @@ int main(int argc, char** argv) {
   const cli::PlayOptions& play = options.play;
 
   model::RealClock frameClock;  // the VGA's frames count from program start
-  auto pc = std::make_unique<Pc>();
+  auto pc = std::make_unique<Pc>(options.adapter);
   window::SharedScreen screen(pc->machine);
   Controls controls(play.loop);
 
@@ -209,7 +215,7 @@ int main(int argc, char** argv) {
       // A new frame redraws only when something on it can differ.
       const vga::ScreenState state = screen.State();
       if (!drawnOnce || !vga::SamePicture(state, frameNumber, shown, shownFrame)) {
-        vga::Rasterise(state, frameNumber, frame);
+        vga::Rasterise(card, state, frameNumber, frame);
         display->Show(frame);
         shown = state;
         drawnOnce = true;

@@ -1,5 +1,8 @@
 #include "frontends/window/options.h"
 
+#include <optional>
+#include <string>
+
 #include "host/cli/picture_options.h"
 
 namespace window {
@@ -8,6 +11,11 @@ cli::CommandLine DeclareCommandLine(Options& options) {
   cli::CommandLine line("korvex-window");
   line.Number("scale", 1, kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); });
   cli::DeclareAspect(line, options.aspect);
+  line.Value("adapter", std::string(model::kAdapterChoices), [&options](const std::string& value) {
+    const std::optional<model::Adapter> adapter = model::AdapterNamed(value);
+    if (adapter) options.adapter = *adapter;
+    return adapter.has_value();
+  });
   line.Flag("exit-at-end", [&options] { options.exitAtEnd = true; })
       .Flag("fullscreen", [&options] { options.fullscreen = true; });
   cli::DeclarePlay(line, options.play);
@@ -18,17 +26,22 @@ cli::CommandLine DeclareCommandLine(Options& options) {
 }
 
 const char* HelpText() {
-  return R"(usage: korvex-window [--scale N] [--aspect | --no-aspect] [--fullscreen]
-                     [--exit-at-end] [--passes N] [--loop [--pause S]]
+  return R"(usage: korvex-window [--adapter NAME] [--scale N] [--aspect | --no-aspect]
+                     [--fullscreen] [--exit-at-end] [--passes N]
+                     [--loop [--pause S]]
        korvex-window --help | --version
 
 Plays the "korvex syndicatrium" DOS text-mode intro in a window, drawn as a
-PC with a VGA showed it, on this machine's clock.
+PC with a VGA (or the card of --adapter) showed it, on this machine's clock.
 
-  --scale N       a window of N times 720x540 (720x400 with --no-aspect),
-                  N from 1 to 16 (default 1)
-  --aspect        a 4:3 monitor's shape, 720x540, the default
-  --no-aspect     the card's own pixels instead: 720x400, square
+  --adapter NAME  the display card: vga (default, 720x400), ega (640x350),
+                  cga (640x200), mda or hercules (720x350), as korvex-record
+                  draws it
+  --scale N       a window of N times the card's 4:3 shape (VGA, MDA and
+                  Hercules 720x540, EGA and CGA 640x480; with --no-aspect its
+                  own size), N from 1 to 16 (default 1)
+  --aspect        a 4:3 monitor's shape, the default
+  --no-aspect     the card's own pixels instead, square
   --fullscreen    start in full screen (Alt+Enter leaves it)
   --exit-at-end   close when the intro ends instead of keeping its last screen
   --passes N      the drips end after pass N (1 to 1000000) as if a key had

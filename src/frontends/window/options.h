@@ -3,6 +3,7 @@
 
 #include "host/cli/command_line.h"
 #include "host/cli/play_options.h"
+#include "pc/model/adapter.h"
 
 namespace window {
 
@@ -15,6 +16,7 @@ struct Options {
   bool aspect = true;       // 4:3 like a monitor; false: square pixels
   bool exitAtEnd = false;   // close when the intro ends instead of keeping its last screen
   bool fullscreen = false;  // start in full screen
+  model::Adapter adapter = model::Adapter::kVga;  // the card drawn, as korvex-record's --adapter
   cli::PlayOptions play;    // --passes, --loop, --pause
 };
 

@@ -196,12 +196,12 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   XSetIOErrorHandler(OnXConnectionLost);
   if (!HasDisplay(error)) return nullptr;
   auto sdl = std::make_unique<Sdl>();
-  sdl->ratio = options.aspect ? Ratio{4, 3} : Ratio{vga::kFrameWidthPx, vga::kFrameHeightPx};
+  sdl->ratio = options.aspect ? Ratio{4, 3} : Ratio{options.frameWidthPx, options.frameHeightPx};
   // A window larger than the screen would open partly off it: it fits the
   // screen instead, in the same shape, and says so.
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
-  const WindowSize size = ScaledWindow(options.scale, options.aspect, vga::kFrameWidthPx, vga::kFrameHeightPx,
+  const WindowSize size = ScaledWindow(options.scale, options.aspect, options.frameWidthPx, options.frameHeightPx,
                                        usable.w, usable.h);
   std::string notice;
   if (size.fitted && !options.fullscreen) {
@@ -229,7 +229,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   sdl->renderer = CreateRenderer(sdl->window);
   if (sdl->renderer != nullptr) {
     sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                     vga::kFrameWidthPx, vga::kFrameHeightPx);
+                                     options.frameWidthPx, options.frameHeightPx);
   }
   if (sdl->texture == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -253,7 +253,7 @@ SdlDisplay::~SdlDisplay() = default;
 
 void SdlDisplay::Show(const vga::Frame& frame) {
   static_assert(sizeof(vga::Rgb8) == 3, "a frame's rows are RGB24 as they lie");
-  SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.data(), vga::kFrameWidthPx * 3);
+  SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels.data(), frame.widthPx * 3);
   Present();
 }
 

@@ -1,7 +1,8 @@
 // The window itself, through SDL2: the only file pair that knows SDL. It
-// shows 720x400 frames scaled with sharp (nearest-neighbour) pixels into
-// the largest 4:3 (or, without aspect, 9:5) rectangle the window holds,
-// and turns the user's input into a few plain events.
+// shows a card's frames (the VGA's 720x400 unless told another size)
+// scaled with sharp (nearest-neighbour) pixels into the largest 4:3 (or,
+// without aspect, the frame's own shape) rectangle the window holds, and
+// turns the user's input into a few plain events.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct DisplayOptions {
   int scale = 1;
   bool aspect = true;
   bool fullscreen = false;  // start in full screen (the desktop's size)
+  int frameWidthPx = vga::kFrameWidthPx;  // the card's picture; every frame Show gets is this size
+  int frameHeightPx = vga::kFrameHeightPx;
 };
 
 class InputSink {

@@ -3,8 +3,8 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, toolarge, final, resize, key, passes, loop, pausebreak, fullscreen, break, pause, close,
-# destroyed, killed. Exit 77 when a tool is missing.
+# CASE: nodisplay, toolarge, final, ega, cga, mda, hercules, resize, key,
+# passes, loop, pausebreak, fullscreen, break, pause, close, destroyed, killed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
@@ -108,6 +108,36 @@ case $case in
     # The cursor (column 1, row 12) may be in either phase of its blink:
     # its scan lines 13 and 14 are left out.
     "$frame_check" "$work/window.xwd" "$work/expected.png" 0,189,9,2 || fail "the window's last frame differs"
+    xdotool key y
+    wait_window 5
+    [ $rc -eq 0 ] || fail "exit $rc after the credits, wanted 0"
+    ;;
+  ega | cga | mda | hercules)
+    # Each card as korvex-record --adapter draws it: the window of the card's
+    # 4:3 shape by default, and with --no-aspect its last frame pixel for
+    # pixel (the cursor's cell, column 1 of row 12, in either blink phase,
+    # left out).
+    case $case in
+      ega) size=640x350 shape=640x480 cell=8x14 ;;
+      cga) size=640x200 shape=640x480 cell=8x8 ;;
+      *) size=720x350 shape=720x540 cell=9x14 ;;
+    esac
+    start_window --adapter "$case"
+    geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }')
+    [ "$geometry" = "$shape" ] || fail "a window of $geometry for --adapter $case, wanted $shape"
+    kill "$app"
+    wait_window 5
+    "$record" --adapter "$case" --png "$work/expected.png" || fail "korvex-record --adapter $case --png failed"
+    start_window --adapter "$case" --no-aspect
+    geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }')
+    [ "$geometry" = "$size" ] || fail "a window of $geometry for --adapter $case --no-aspect, wanted $size"
+    sleep 0.3
+    xdotool key x
+    sleep 6
+    xwd -id "$wid" -silent >"$work/window.xwd" || fail "xwd failed"
+    width=${cell%x*} height=${cell#*x}
+    "$frame_check" "$work/window.xwd" "$work/expected.png" "0,$((11 * height)),$width,$height" ||
+      fail "the window's last frame on the $case differs"
     xdotool key y
     wait_window 5
     [ $rc -eq 0 ] || fail "exit $rc after the credits, wanted 0"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,36 @@ TEST(WindowOptions, ScaleAspectAndExit) {
       EXPECT_EQ(options.scale, c.scale) << joined;
       EXPECT_EQ(options.aspect, c.aspect) << joined;
       EXPECT_EQ(options.exitAtEnd, c.exitAtEnd) << joined;
+    }
+  }
+}
+
+// The card by korvex-record's names for it; anything else refused.
+TEST(WindowOptions, AdapterByTheRecordersNames) {
+  struct AdapterCase {
+    std::vector<std::string> args;
+    std::optional<model::Adapter> adapter;  // none: refused
+  };
+  const AdapterCase cases[] = {
+      {{}, model::Adapter::kVga},
+      {{"--adapter", "vga"}, model::Adapter::kVga},
+      {{"--adapter", "ega"}, model::Adapter::kEga},
+      {{"--adapter=cga"}, model::Adapter::kCga},
+      {{"--adapter", "mda"}, model::Adapter::kMda},
+      {{"--adapter", "hercules", "--no-aspect"}, model::Adapter::kHercules},
+      {{"--adapter", "EGA"}, std::nullopt},
+      {{"--adapter", "svga"}, std::nullopt},
+      {{"--adapter"}, std::nullopt},
+      {{"--adapter", "ega", "--adapter", "cga"}, std::nullopt},
+  };
+  for (const AdapterCase& c : cases) {
+    std::string joined;
+    for (const std::string& arg : c.args) joined += arg + " ";
+    window::Options options;
+    const cli::Result result = window::DeclareCommandLine(options).Parse(c.args);
+    EXPECT_EQ(result.outcome == cli::Outcome::kRun, c.adapter.has_value()) << joined << result.error;
+    if (c.adapter) {
+      EXPECT_EQ(options.adapter, *c.adapter) << joined;
     }
   }
 }
