@@ -355,7 +355,17 @@ TEST_P(DosBoxAdapterTest, EndsAsTheModelledCard) {
   ASSERT_EQ(model.exitCode, 0);
   // During the fill phase: the drips in the displayed memory, the rest as the
   // modelled card has it then (on the Hercules, blank: the logo went to 0xB800).
-  ExpectLogoWithDrips(before, Dump(outcome, "DRIPS.BIN"), model);
+  const MachineDump drips = Dump(outcome, "DRIPS.BIN");
+  ExpectLogoWithDrips(before, drips, model);
+  // During the drips the program moves the visible cursor itself, through
+  // the CRT controller at the port base the BIOS keeps (0x3B4 in mode 7 on
+  // the Hercules card): the controller's cursor stands where the cursor
+  // record says, at one of the places the modelled card's cursor took.
+  EXPECT_EQ(drips.crtcCursorLocation, drips.cursorRow * 80 + drips.cursorColumn)
+      << "the CRT controller's cursor is not where the cursor record is";
+  EXPECT_NE(std::find(model.cursorCells.begin(), model.cursorCells.end(), drips.crtcCursorLocation),
+            model.cursorCells.end())
+      << "the CRT controller's cursor, at cell " << drips.crtcCursorLocation << ", is at none of the model's places";
 
   EXPECT_EQ(before.videoMode, card.videoMode);
   EXPECT_EQ(after.videoMode, card.videoMode);

@@ -36,6 +36,7 @@ Recording Record(const std::string& folder, const std::vector<std::string>& opti
       fields >> recording.cursorColumn >> recording.cursorRow;
       --recording.cursorColumn;
       --recording.cursorRow;
+      recording.cursorCells.push_back(recording.cursorRow * 80 + recording.cursorColumn);
     }
     if (event == "keys") fields >> recording.keysWaiting;
     if (event != "cell") continue;

@@ -19,6 +19,7 @@ struct Recording {
   std::vector<TraceCell> cells;      // every cell stored, in order (with a trace)
   std::vector<double> eventTimes;    // the distinct times of the trace's events
   int cursorColumn = -1, cursorRow = -1;  // the last cursor record, from 0 (with a trace)
+  std::vector<int> cursorCells;           // every cursor record placed, as a cell (with a trace)
   int keysWaiting = -1;                   // keystrokes left at the end (with a trace)
 };
 
