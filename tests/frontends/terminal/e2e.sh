@@ -41,8 +41,8 @@
 #   twice     korvex-intro | korvex-intro, three times: one runs, the other
 #             says in one line that the terminal is taken and exits 1, and
 #             stty -a is as before each time
-#   benchlog  KORVEX_BENCH_LOG's temporary file is gone after SIGHUP, SIGPIPE
-#             and a real hang-up (the pane closed)
+#   benchlog  KORVEX_BENCH_LOG's temporary file is gone after SIGHUP, SIGPIPE,
+#             SIGUSR1, SIGXFSZ and a real hang-up (the pane closed)
 set -u
 INTRO=$1 RECORD=$2 PANE_CHECK=$3 CAST_BYTES=$4 CASE=$5
 WORK=$(mktemp -d)
@@ -513,7 +513,7 @@ SCRIPT
     done
     ;;
   benchlog)
-    for how in HUP PIPE pane; do
+    for how in HUP PIPE USR1 XFSZ pane; do
       tm kill-server 2> /dev/null
       SERVER=.$how
       rm -rf "$WORK/logs" "$WORK/finished"
