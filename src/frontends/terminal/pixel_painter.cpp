@@ -72,9 +72,15 @@ void PixelPainter::SendWhole(std::string& out) {
   }
 }
 
-bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameNumber, std::string& out) {
+bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameNumber, bool final, std::string& out) {
   if (geometry_.cellWidthPx <= 0 || geometry_.cellHeightPx <= 0) return false;
   if (valid_ && vga::SamePicture(state, frameNumber, shownState_, shownFrame_)) return false;
+  // One picture a VGA frame, as the card showed them: a fade's levels come
+  // faster than its 70 Hz, and a whole picture each would fall behind the
+  // intro's pace. What changed later in the frame goes at the next show,
+  // which comes within about a frame (the intro never waits longer between
+  // two changes); the end is drawn whatever the frame.
+  if (valid_ && !final && frameNumber == shownFrame_) return false;
   vga::Rasterise(state, frameNumber, frame_);
   terminal_graphics::ScaleToCells(frame_, vga::kCellWidthPx, vga::kCellHeightPx, geometry_, wanted_);
   const std::size_t before = out.size();
@@ -103,12 +109,12 @@ bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameN
 }
 
 bool PixelPainter::Paint(const model::Machine& machine, const ScreenChange&, std::int64_t nowUs, std::string& out) {
-  return PaintFrame(vga::CaptureState(machine), vga::FrameNumberAtUs(nowUs), out);
+  return PaintFrame(vga::CaptureState(machine), vga::FrameNumberAtUs(nowUs), false, out);
 }
 
 void PixelPainter::Leave(const model::Machine& machine, std::string& out) {
   const vga::ScreenState state = vga::CaptureState(machine);
-  PaintFrame(state, kFinalFrame, out);
+  PaintFrame(state, kFinalFrame, true, out);
   out += "\x1b[0m";
   const int rows = geometry_.rows > 0 ? geometry_.rows : pc::kRows;
   const int cell = std::clamp(state.cursorCell, 0, rows * pc::kColumns - 1);

@@ -39,8 +39,9 @@ class PixelPainter final : public Painter {
   terminal_graphics::CellGeometry Geometry() const { return geometry_; }
 
  private:
-  // Paints the state in frame `frameNumber`.
-  bool PaintFrame(const vga::ScreenState& state, std::int64_t frameNumber, std::string& out);
+  // Paints the state in frame `frameNumber`; `final`: even in the frame
+  // painted last.
+  bool PaintFrame(const vga::ScreenState& state, std::int64_t frameNumber, bool final, std::string& out);
   void SendRegion(terminal_graphics::CellRect rect, std::string& out);
   void SendWhole(std::string& out);
 

@@ -27,7 +27,8 @@ struct Pc {
   model::Machine machine{clock, keyboard};
 };
 
-constexpr std::int64_t kFrameUs = 14'268;  // within frame 1: the cursor on, blinking shown
+// Within frame N (1 to 7): the cursor on, blinking characters shown.
+std::int64_t FrameUs(int n) { return vga::FrameStartUs(n) + 100; }
 constexpr terminal::TerminalSize kVgaSized{80, 25, 720, 400};  // 9x16 cells
 
 // The rasteriser's pixels of the cell (column, row) in frame 1.
@@ -43,7 +44,7 @@ std::vector<unsigned char> CellPixels(const model::Machine& machine, int column,
   return rgb;
 }
 
-std::string Paint(PixelPainter& painter, const model::Machine& machine, std::int64_t us = kFrameUs) {
+std::string Paint(PixelPainter& painter, const model::Machine& machine, std::int64_t us) {
   std::string out;
   painter.Paint(machine, {}, us, out);
   return out;
@@ -53,7 +54,7 @@ TEST(PixelPainter, KittyOneCellChangedSendsThatCellAlone) {
   Pc pc;
   PixelPainter painter(PixelProtocol::kKitty, 0, 0);
   painter.Resized(kVgaSized, true);
-  const std::string first = Paint(painter, pc.machine);
+  const std::string first = Paint(painter, pc.machine, FrameUs(1));
   const auto whole = KittyCommands(first);
   ASSERT_FALSE(whole.empty());
   EXPECT_EQ(whole.front().keys.at("a"), "d");  // what an earlier run left
@@ -61,10 +62,10 @@ TEST(PixelPainter, KittyOneCellChangedSendsThatCellAlone) {
   EXPECT_EQ(whole[1].keys.at("s"), "720");
   EXPECT_EQ(whole[1].keys.at("v"), "400");
 
-  EXPECT_EQ(Paint(painter, pc.machine), "");  // the same frame: nothing
+  EXPECT_EQ(Paint(painter, pc.machine, FrameUs(2)), "");  // the same picture: nothing
 
   pc.machine.StoreCell(5 * 80 + 10, 'A', 0x4E);
-  const std::string one = Paint(painter, pc.machine);
+  const std::string one = Paint(painter, pc.machine, FrameUs(3));
   std::string rest;
   const auto commands = KittyCommands(one, &rest);
   ASSERT_EQ(commands.size(), 1u);
@@ -85,9 +86,9 @@ TEST(PixelPainter, KittyAFadeStepSendsTheWholePictureOnce) {
   PixelPainter painter(PixelProtocol::kKitty, 0, 0);
   painter.Resized(kVgaSized, true);
   for (int i = 0; i < 80 * 25; ++i) pc.machine.StoreCell(i, 0xDB, 0x07);  // every cell in colour 7
-  Paint(painter, pc.machine);
+  Paint(painter, pc.machine, FrameUs(1));
   pc.machine.MutableDac().SetEntry(7, model::Rgb6{0x15, 0x15, 0x15});  // one step of a fade
-  const auto commands = KittyCommands(Paint(painter, pc.machine));
+  const auto commands = KittyCommands(Paint(painter, pc.machine, FrameUs(2)));
   std::size_t pixels = 0;
   for (const auto& command : commands) {
     if (command.keys.count("a")) {
@@ -100,12 +101,37 @@ TEST(PixelPainter, KittyAFadeStepSendsTheWholePictureOnce) {
   EXPECT_EQ(pixels, 1u);
 }
 
+TEST(PixelPainter, OnePictureAVgaFrameTheRestAtTheNextShow) {
+  Pc pc;
+  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  painter.Resized(kVgaSized, true);
+  Paint(painter, pc.machine, FrameUs(1));
+  // Two fade levels within frame 2: the first drawn, the second waits.
+  pc.machine.MutableDac().SetEntry(0, model::Rgb6{1, 1, 1});
+  EXPECT_NE(Paint(painter, pc.machine, FrameUs(2)), "");
+  pc.machine.MutableDac().SetEntry(0, model::Rgb6{2, 2, 2});
+  EXPECT_EQ(Paint(painter, pc.machine, FrameUs(2) + 4000), "");
+  const auto next = KittyCommands(Paint(painter, pc.machine, FrameUs(3)));
+  ASSERT_FALSE(next.empty());
+  // The level drawn is the second: 6-bit 2 is 8-bit 8.
+  std::string payload;
+  for (const auto& command : next) payload += command.payload;
+  const auto pixels = Inflated(Base64Decoded(payload), 720 * 400 * 3);
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(pixels[0], 8);
+  // The end is drawn in whatever frame it comes.
+  pc.machine.MutableDac().SetEntry(0, model::Rgb6{3, 3, 3});
+  std::string out;
+  painter.Leave(pc.machine, out);
+  EXPECT_FALSE(KittyCommands(out).empty());
+}
+
 TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
   Pc pc;
   pc.machine.MoveHardwareCursor(12 * 80);
   PixelPainter painter(PixelProtocol::kKitty, 0, 0);
   painter.Resized(kVgaSized, true);
-  Paint(painter, pc.machine);
+  Paint(painter, pc.machine, FrameUs(1));
   // Frame 9: the cursor's off phase.
   const auto commands = KittyCommands(Paint(painter, pc.machine, vga::FrameStartUs(9)));
   ASSERT_EQ(commands.size(), 1u);
@@ -118,15 +144,15 @@ TEST(PixelPainter, SixelOneCellAtItsPlace) {
   Pc pc;
   PixelPainter painter(PixelProtocol::kSixel, 0, 0);
   painter.Resized({80, 24, 480, 312}, true);  // xterm's 6x13 cells, 24 rows
-  const std::string first = Paint(painter, pc.machine);
+  const std::string first = Paint(painter, pc.machine, FrameUs(1));
   const auto whole = graphics_test::DecodeSixel(first);
   EXPECT_EQ(whole.declaredWidth, 480);
   EXPECT_EQ(whole.declaredHeight, 23 * 13);  // the terminal's last row left alone: xterm would scroll
 
   pc.machine.StoreCell(23 * 80 + 79, 'A', 0x4E);  // on the terminal's last row: not drawn
-  EXPECT_EQ(Paint(painter, pc.machine), "");
+  EXPECT_EQ(Paint(painter, pc.machine, FrameUs(2)), "");
   pc.machine.StoreCell(22 * 80 + 79, 'A', 0x4E);  // the last cell drawn
-  const std::string one = Paint(painter, pc.machine);
+  const std::string one = Paint(painter, pc.machine, FrameUs(3));
   EXPECT_EQ(one.find("\x1b[23;80H\x1bP"), std::string("\x1b[?2026h").size());
   const auto cell = graphics_test::DecodeSixel(one);
   EXPECT_EQ(cell.declaredWidth, 6);
@@ -141,7 +167,7 @@ TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere
     pc.machine.MoveHardwareCursor(11 * 80);
     PixelPainter painter(protocol, 0, 0);
     painter.Resized(kVgaSized, true);
-    Paint(painter, pc.machine);  // frame 1: the VGA's cursor drawn
+    Paint(painter, pc.machine, FrameUs(1));  // frame 1: the VGA's cursor drawn
     std::string out;
     painter.Leave(pc.machine, out);
     // The cursor's cell drawn again, then the terminal's cursor shown at row 12.
