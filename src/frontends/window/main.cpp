@@ -1,5 +1,8 @@
 // korvex-window: the intro on the host's clock in a window, drawn as the
 // VGA (or the card of --adapter) drew it, frame by frame at the VGA's 70 Hz.
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -139,11 +142,13 @@ class WindowPlay final : public play::LoopFrontend {
 
 struct WindowInput final : window::InputSink {
   Controls& controls;
+  const bool keysIgnored;  // a screensaver's module: the keys are the screensaver's
   bool introEnded = false;
   bool closed = false;
   bool keyAfterEnd = false;
-  explicit WindowInput(Controls& c) : controls(c) {}
+  WindowInput(Controls& c, bool ignoreKeys) : controls(c), keysIgnored(ignoreKeys) {}
   void OnKeystroke(std::uint16_t key) override {
+    if (keysIgnored) return;
     if (introEnded) {
       keyAfterEnd = true;
     } else {
@@ -151,6 +156,7 @@ struct WindowInput final : window::InputSink {
     }
   }
   void OnCtrlBreak() override {
+    if (keysIgnored) return;
     if (introEnded) {
       keyAfterEnd = true;
     } else {
@@ -167,7 +173,25 @@ namespace {
 // display goes: as the close button, 129 during a run, else that code.
 std::atomic<bool> gRunning{true};
 std::atomic<int> gExitCode{0};
-int CodeWhenClosed() { return gRunning ? kClosedWhileRunning : gExitCode.load(); }
+bool gScreensaver = false;
+// A screensaver's window goes when the screensaver is done with it: that
+// ends the module as well as its SIGTERM does.
+int CodeWhenClosed() { return gScreensaver ? 0 : gRunning ? kClosedWhileRunning : gExitCode.load(); }
+
+// How a screensaver stops its module: at once, whatever the intro is doing.
+// Nothing of the run needs ending; the X server frees what the connection
+// held, and the window is the screensaver's.
+void OnScreensaverStop(int) { ::_exit(0); }
+
+// The window to draw in as a screensaver's module, or 0 with `error`.
+unsigned long ScreensaverWindow(const window::Options& options, std::string& error) {
+  if (options.windowId) return *options.windowId;
+  const char* named = std::getenv("XSCREENSAVER_WINDOW");
+  if (named == nullptr || named[0] == '\0') return window::kRootWindow;
+  const std::optional<unsigned long> id = window::ParseWindowId(named);
+  if (!id) error = "XSCREENSAVER_WINDOW is '" + cli::Escaped(named) + "', not an X window id";
+  return id.value_or(0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,9 +203,21 @@ int main(int argc, char** argv) {
   const vga::Card& card = vga::CardFor(options.adapter);
   std::string error;
   window::SetCodeWhenDisplayLost(CodeWhenClosed);
-  std::unique_ptr<window::SdlDisplay> display =
-      window::SdlDisplay::Open({options.scale, options.aspect, options.fullscreen, card.FrameWidthPx(), card.FrameHeightPx()},
-                               error);
+  window::DisplayOptions displayOptions{options.scale,       options.aspect,        options.fullscreen,
+                                        card.FrameWidthPx(), card.FrameHeightPx(), 0};
+  gScreensaver = options.Screensaver();
+  if (gScreensaver) {
+    displayOptions.foreignWindow = ScreensaverWindow(options, error);
+    if (displayOptions.foreignWindow == 0) {
+      std::fprintf(stderr, "korvex-window: %s\n", error.c_str());
+      return kCannotRun;
+    }
+    struct sigaction stop {};
+    stop.sa_handler = OnScreensaverStop;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTERM, &stop, nullptr);
+  }
+  std::unique_ptr<window::SdlDisplay> display = window::SdlDisplay::Open(displayOptions, error);
   if (display == nullptr) {
     std::fprintf(stderr, "korvex-window: %s\n", error.c_str());
     return kCannotRun;
@@ -204,7 +240,7 @@ int main(int argc, char** argv) {
     ended = true;
   });
 
-  WindowInput input(controls);
+  WindowInput input(controls, gScreensaver);
   vga::Frame frame;
   vga::ScreenState shown;
   std::int64_t shownFrame = -1;
@@ -229,6 +265,10 @@ int main(int argc, char** argv) {
     }
     const std::int64_t untilNextUs = vga::FrameStartUs(shownFrame + 1) - frameClock.NowUs();
     display->Pump(static_cast<int>((untilNextUs + 999) / 1000), input);
+    if (input.closed && gScreensaver) {
+      display.reset();
+      std::_Exit(0);  // the screensaver took its window away
+    }
     if (input.closed && running) {
       display.reset();
       std::fflush(stdout);

@@ -1,6 +1,8 @@
 // korvex-window's command line.
 #pragma once
 
+#include <optional>
+
 #include "host/cli/command_line.h"
 #include "host/cli/play_options.h"
 #include "pc/model/adapter.h"
@@ -18,7 +20,16 @@ struct Options {
   bool fullscreen = false;  // start in full screen
   model::Adapter adapter = model::Adapter::kVga;  // the card drawn, as korvex-record's --adapter
   cli::PlayOptions play;    // --passes, --loop, --pause
+  // A screensaver's module: drawn into a window made by another program.
+  std::optional<unsigned long> windowId;  // --window-id ID
+  bool root = false;                      // --root: XSCREENSAVER_WINDOW's window, else the root window
+
+  bool Screensaver() const { return windowId.has_value() || root; }
 };
+
+// An X window id as xscreensaver and xwininfo write it: decimal, or hex
+// after 0x; nullopt for anything else, 0 included.
+std::optional<unsigned long> ParseWindowId(const std::string& text);
 
 // The options, each writing into `options` as it is parsed.
 cli::CommandLine DeclareCommandLine(Options& options);

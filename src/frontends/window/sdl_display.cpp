@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,9 +34,14 @@ constexpr const char* kTitle = "korvex syndicatrium";
 // and not Xlib's.
 std::atomic<unsigned long> gXWindow{0};
 std::atomic<bool> gXWindowGone{false};
+std::atomic<bool> gForeign{false};
 XErrorHandler gPreviousXHandler = nullptr;
 
 int OnXError(Display* display, XErrorEvent* error) {
+  // Another program's window: SDL asks for its button presses too, which
+  // X gives one client alone (the screensaver has them). Refused, they
+  // were not wanted here.
+  if (gForeign && error->error_code == BadAccess && error->resourceid == gXWindow) return 0;
   if (gXWindow != 0 && error->resourceid == gXWindow) {
     gXWindowGone = true;
     return 0;
@@ -114,6 +121,20 @@ struct SdlDisplay::Sdl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   Ratio ratio{4, 3};
+  // The renderer and the texture the frames go through, sharp pixels.
+  bool MakeTexture(int frameWidthPx, int frameHeightPx, std::string& error) {
+    renderer = CreateRenderer(window);
+    if (renderer != nullptr) {
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frameWidthPx,
+                                  frameHeightPx);
+    }
+    if (texture == nullptr) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return true;
+  }
   ~Sdl() {
     // A window destroyed elsewhere takes its X resources with it; SDL's
     // clean-up would only ask the server for them again.
@@ -194,9 +215,18 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (gPreviousXHandler == nullptr) gPreviousXHandler = XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnXConnectionLost);
+  if (options.foreignWindow != 0) {
+    // Only X has windows that another program hands over.
+    if (std::getenv("DISPLAY") == nullptr || std::getenv("DISPLAY")[0] == '\0') {
+      error = "no display (DISPLAY is not set)";
+      return nullptr;
+    }
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
   if (!HasDisplay(error)) return nullptr;
   auto sdl = std::make_unique<Sdl>();
   sdl->ratio = options.aspect ? Ratio{4, 3} : Ratio{options.frameWidthPx, options.frameHeightPx};
+  if (options.foreignWindow != 0) return OpenForeign(std::move(sdl), options, error);
   // A window larger than the screen would open partly off it: it fits the
   // screen instead, in the same shape, and says so.
   SDL_Rect usable{};
@@ -226,16 +256,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     SDL_SetWindowPosition(sdl->window, bounds.x, bounds.y);
     SDL_SetWindowSize(sdl->window, bounds.w, bounds.h);
   }
-  sdl->renderer = CreateRenderer(sdl->window);
-  if (sdl->renderer != nullptr) {
-    sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                     options.frameWidthPx, options.frameHeightPx);
-  }
-  if (sdl->texture == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_SetTextureScaleMode(sdl->texture, SDL_ScaleModeNearest);
+  if (!sdl->MakeTexture(options.frameWidthPx, options.frameHeightPx, error)) return nullptr;
   // Shown only once it can be drawn in, black, just before the intro starts.
   SDL_SetRenderDrawColor(sdl->renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl->renderer);
@@ -245,6 +266,33 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   std::unique_ptr<SdlDisplay> display(new SdlDisplay(std::move(sdl)));
   display->notice_ = notice;
   return display;
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::OpenForeign(std::unique_ptr<Sdl> sdl, const DisplayOptions& options,
+                                                    std::string& error) {
+  unsigned long xid = options.foreignWindow;
+  if (xid == kRootWindow) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+      error = "no display: cannot open the X display for its root window";
+      return nullptr;
+    }
+    xid = XDefaultRootWindow(display);
+    XCloseDisplay(display);
+  }
+  gForeign = true;
+  gXWindow = xid;
+  sdl->window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid)));
+  if (sdl->window == nullptr || gXWindowGone) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", xid);
+    error = std::string("no window ") + id + " to draw in: " + (gXWindowGone ? "it does not exist" : SDL_GetError());
+    return nullptr;
+  }
+  // The window is the other program's to size, show and hide.
+  if (!sdl->MakeTexture(options.frameWidthPx, options.frameHeightPx, error)) return nullptr;
+  WatchForForeignDestruction(sdl->window);
+  return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(sdl)));
 }
 
 SdlDisplay::SdlDisplay(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}

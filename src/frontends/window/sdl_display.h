@@ -19,7 +19,11 @@ struct DisplayOptions {
   bool fullscreen = false;  // start in full screen (the desktop's size)
   int frameWidthPx = vga::kFrameWidthPx;  // the card's picture; every frame Show gets is this size
   int frameHeightPx = vga::kFrameHeightPx;
+  // Draw into this X window of another program's (a screensaver's) instead
+  // of opening one; kRootWindow for the screen's root window.
+  unsigned long foreignWindow = 0;
 };
+constexpr unsigned long kRootWindow = ~0ul;
 
 class InputSink {
  public:
@@ -54,6 +58,8 @@ class SdlDisplay {
  private:
   struct Sdl;
   explicit SdlDisplay(std::unique_ptr<Sdl> sdl);
+  static std::unique_ptr<SdlDisplay> OpenForeign(std::unique_ptr<Sdl> sdl, const DisplayOptions& options,
+                                                 std::string& error);
   void Present();
   void Handle(const void* event, InputSink& sink);
   std::unique_ptr<Sdl> sdl_;

@@ -3,7 +3,7 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, toolarge, final, ega, cga, mda, hercules, resize, key,
+# CASE: nodisplay, screensaver, toolarge, final, ega, cga, mda, hercules, resize, key,
 # passes, loop, pausebreak, fullscreen, break, pause, close, destroyed, killed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
@@ -85,6 +85,48 @@ wait_window() {
 
 start_x
 case $case in
+  screensaver)
+    # As xscreensaver runs a module: a window made by another program (one
+    # that has the button and key presses, as a screensaver does), its id
+    # handed over; loop play drawn into it, keys left alone, SIGTERM
+    # ending it at once with 0.
+    saver="$(dirname "$frame_check")/saver_window"
+    "$saver" 720 400 >"$work/saver.id" &
+    saver_pid=$!
+    for _ in $(seq 100); do [ -s "$work/saver.id" ] && break; sleep 0.05; done
+    saver_id=$(head -1 "$work/saver.id")
+    [ -n "$saver_id" ] || fail "the test's window did not appear"
+    "$record" --png "$work/credits.png" || fail "korvex-record --png failed"
+    "$window" --window-id "$saver_id" --passes 1 --pause 6 --no-aspect 2>"$work/window.err" &
+    app=$!
+    # The first run's credits stand from 4.03 s to 10 s.
+    sleep 6
+    kill -0 "$app" 2>/dev/null || fail "the module ended by itself: $(cat "$work/window.err")"
+    xwd -id "$saver_id" -silent >"$work/saver.xwd" || fail "xwd failed"
+    "$frame_check" "$work/saver.xwd" "$work/credits.png" 0,189,9,2 || fail "the window does not show the credits"
+    xdotool key --window "$saver_id" x
+    xdotool key --window "$saver_id" ctrl+Pause
+    sleep 0.5
+    kill -0 "$app" 2>/dev/null || fail "a key ended the module: the keys are the screensaver's"
+    kill -TERM "$app"
+    sent_ms=$(now_ms)
+    wait_window 2
+    [ $rc -eq 0 ] || fail "exit $rc after SIGTERM, wanted 0"
+    [ $((ended_ms - sent_ms)) -lt 500 ] || fail "ended $((ended_ms - sent_ms)) ms after SIGTERM"
+    [ -s "$work/window.err" ] && fail "stderr: $(cat "$work/window.err")"
+    xdotool getwindowgeometry "$saver_id" >/dev/null 2>&1 || fail "the screensaver's window went with the module"
+    # --root takes the window XSCREENSAVER_WINDOW names, as xscreensaver
+    # sets it.
+    XSCREENSAVER_WINDOW=$saver_id "$window" --root --passes 1 --pause 6 --no-aspect 2>"$work/window.err" &
+    app=$!
+    sleep 6
+    xwd -id "$saver_id" -silent >"$work/saver.xwd" || fail "xwd failed"
+    "$frame_check" "$work/saver.xwd" "$work/credits.png" 0,189,9,2 || fail "--root did not draw in XSCREENSAVER_WINDOW"
+    kill -TERM "$app"
+    wait_window 2
+    [ $rc -eq 0 ] || fail "exit $rc after SIGTERM with --root, wanted 0"
+    kill "$saver_pid"
+    ;;
   toolarge)
     # --scale 3 asks for 2160x1620 on a 1920x1080 screen: the window fits the
     # screen in the same shape, 1440x1080, and one line says so.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/window/fit.h"
@@ -60,6 +61,43 @@ TEST(WindowFit, AScaleLargerThanTheScreenFitsIt) {
     EXPECT_EQ(size.width, c.size.width) << c.scale << " on " << c.screenWidth << "x" << c.screenHeight;
     EXPECT_EQ(size.height, c.size.height) << c.scale << " on " << c.screenWidth << "x" << c.screenHeight;
     EXPECT_EQ(size.fitted, c.size.fitted) << c.scale << " on " << c.screenWidth << "x" << c.screenHeight;
+  }
+}
+
+// A screensaver's window id as xscreensaver and xwininfo write it.
+TEST(WindowOptions, ScreensaverWindowIds) {
+  const std::pair<const char*, unsigned long> good[] = {
+      {"0x1e00003", 0x1e00003}, {"0X1E00003", 0x1e00003}, {"31457283", 31457283}, {"0x1fffffff", 0x1fffffff}};
+  for (const auto& [text, id] : good) EXPECT_EQ(window::ParseWindowId(text), id) << text;
+  for (const char* bad : {"", "0", "0x", "0x0", "-5", "12a", "0xg1", "0x20000000", "99999999999", " 12", "1e3"}) {
+    EXPECT_FALSE(window::ParseWindowId(bad).has_value()) << bad;
+  }
+}
+
+TEST(WindowOptions, ScreensaverModulePlaysInLoopAndTakesNoWindowOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* refusal;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {{"--window-id", "0x400001"}, nullptr},
+      {{"--root", "--pause", "2"}, nullptr},  // loop play without --loop
+      {{"--window-id=42", "--passes", "1", "--no-aspect"}, nullptr},
+      {{"--window-id", "0x400001", "--root"}, "--window-id and --root do not go together"},
+      {{"--root", "--scale", "2"}, "--scale does not go with --root"},
+      {{"--window-id", "7", "--fullscreen"}, "--fullscreen does not go with --window-id"},
+      {{"--window-id", "0"}, "--window-id takes an X window id"},
+  };
+  for (const Case& c : cases) {
+    window::Options options;
+    const cli::Result result = window::DeclareCommandLine(options).Parse(c.args);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(result.outcome, cli::Outcome::kRun) << c.args[0] << ": " << result.error;
+      EXPECT_TRUE(options.Screensaver() && options.play.loop) << c.args[0];
+    } else {
+      EXPECT_EQ(result.outcome, cli::Outcome::kBad) << c.args[0];
+      EXPECT_NE(result.error.find(c.refusal), std::string::npos) << result.error;
+    }
   }
 }
 
