@@ -3,13 +3,13 @@
 // the VGA's picture of it for the canvas.
 #include <emscripten.h>
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
+#include "host/vga/indexed_picture.h"
 #include "host/vga/rasteriser.h"
 #include "frontends/web/web_clock.h"
 #include "program/intro/entry.h"
@@ -17,8 +17,6 @@
 #include "pc/model/machine.h"
 
 namespace {
-
-constexpr int kRgbaBytes = vga::kFrameWidthPx * vga::kFrameHeightPx * 4;
 
 struct Pc {
   web::WebClock clock;
@@ -30,15 +28,23 @@ struct Pc {
 // screen, cursor blinking, until a replay.
 std::unique_ptr<Pc> current;
 bool pageHidden = false;
-vga::Frame frame;
-vga::Frame shownFrame;  // what the canvas has
-vga::ScreenState shownState;  // what it was drawn from
+vga::IndexedPicture picture;
+vga::ScreenState shownState;  // what the picture was last brought to
 std::int64_t shownFrameNumber = 0;
 bool anyShown = false;
-int drawnTop = 0;
-int drawnEnd = 0;
-std::vector<std::uint8_t> rgba(kRgbaBytes, 0xFF);
+// korvex_draw's last change: for each row of cells, left, top, right and
+// bottom in pixels (an empty rectangle where nothing changed).
+std::array<vga::PixelRect, pc::kRows> changedRects{};
+// The colour table as RGBA, and the picture's colours for a canvas that
+// cannot look them up itself.
+std::array<std::uint32_t, vga::kColourSlots> rgbaColours{};
+std::vector<std::uint32_t> rgba(static_cast<std::size_t>(vga::kFrameWidthPx) * vga::kFrameHeightPx, 0);
 
+std::uint32_t Rgba(vga::Rgb8 colour) {
+  // Little-endian memory: red first, alpha opaque.
+  return 0xFF000000u | static_cast<std::uint32_t>(colour.blue) << 16 | static_cast<std::uint32_t>(colour.green) << 8 |
+         colour.red;
+}
 
 }  // namespace
 
@@ -81,44 +87,44 @@ EMSCRIPTEN_KEEPALIVE void korvex_set_hidden(int hidden) {
   }
 }
 
-// Draws the frame the VGA is showing now; returns where its 720x400 RGBA
-// pixels are, or 0 when the canvas has it already (most frames once the
-// intro has ended) or before the first run. The screen's state is compared
-// first, so a frame that cannot differ is not drawn at all; of one that is
-// drawn, only the scan lines from korvex_drawn_top to korvex_drawn_end
-// changed, and only they are converted.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* korvex_draw() {
-  if (!current) return nullptr;
+// Brings the picture to the frame the VGA is showing now. Returns 0 when
+// nothing changed (most frames once the intro has ended, and before the first
+// run); otherwise bit 0: the colour slots in korvex_changed_rects changed, bit 1:
+// the colour table changed. The screen's state is compared first, so a frame
+// that cannot differ costs no drawing at all.
+EMSCRIPTEN_KEEPALIVE int korvex_draw() {
+  if (!current) return 0;
   const vga::ScreenState state = vga::CaptureState(current->machine);
   const std::int64_t frameNumber = vga::FrameNumberAtUs(current->clock.ScheduleUs());
-  if (anyShown && vga::SamePicture(state, frameNumber, shownState, shownFrameNumber)) return nullptr;
+  if (anyShown && vga::SamePicture(state, frameNumber, shownState, shownFrameNumber)) return 0;
   shownState = state;
   shownFrameNumber = frameNumber;
-  vga::Rasterise(state, frameNumber, frame);
-  const auto lineDiffers = [](int line) {
-    const auto begin = static_cast<std::ptrdiff_t>(line) * vga::kFrameWidthPx;
-    return !std::equal(frame.pixels.begin() + begin, frame.pixels.begin() + begin + vga::kFrameWidthPx,
-                       shownFrame.pixels.begin() + begin);
-  };
-  int top = 0;
-  int end = vga::kFrameHeightPx;
-  if (anyShown) {
-    while (top < end && !lineDiffers(top)) ++top;
-    while (end > top && !lineDiffers(end - 1)) --end;
-    if (top == end) return nullptr;  // a new state, the same picture
-  }
-  std::swap(frame, shownFrame);
   anyShown = true;
-  drawnTop = top;
-  drawnEnd = end;
-  std::uint8_t* out = rgba.data() + static_cast<std::ptrdiff_t>(top) * vga::kFrameWidthPx * 4;
-  for (auto pixel = shownFrame.pixels.begin() + static_cast<std::ptrdiff_t>(top) * vga::kFrameWidthPx,
-            last = shownFrame.pixels.begin() + static_cast<std::ptrdiff_t>(end) * vga::kFrameWidthPx;
-       pixel != last; ++pixel) {
-    out[0] = pixel->red;
-    out[1] = pixel->green;
-    out[2] = pixel->blue;
-    out += 4;  // alpha stays opaque
+  const vga::PictureChange change = picture.Update(state, frameNumber);
+  changedRects = change.rows;
+  if (change.colours) {
+    for (int slot = 0; slot < vga::kColourSlots; ++slot) {
+      rgbaColours[static_cast<std::size_t>(slot)] = Rgba(picture.Colours()[static_cast<std::size_t>(slot)]);
+    }
+  }
+  return (change.Pixels() ? 1 : 0) | (change.colours ? 2 : 0);
+}
+
+// The picture's 720x400 colour slots (16 bits each), and the colour table's
+// 512 RGBA entries.
+EMSCRIPTEN_KEEPALIVE const std::uint16_t* korvex_slots() { return picture.Slots().data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* korvex_colours() { return rgbaColours.data(); }
+
+// The picture in RGBA, each slot looked up, within [left, right) x [top,
+// bottom): for a canvas that cannot look colours up itself.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* korvex_rgba(int left, int top, int right, int bottom) {
+  const std::uint16_t* slots = picture.Slots().data();
+  for (int y = top; y < bottom; ++y) {
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(y) * vga::kFrameWidthPx + left,
+                        last = static_cast<std::ptrdiff_t>(y) * vga::kFrameWidthPx + right;
+         i < last; ++i) {
+      rgba[static_cast<std::size_t>(i)] = rgbaColours[slots[i]];
+    }
   }
   return rgba.data();
 }
@@ -138,8 +144,8 @@ EMSCRIPTEN_KEEPALIVE double korvex_idle_ms() {
   return static_cast<double>(vga::FrameStartUs(next) - nowUs) / 1000.0;
 }
 
-// The scan lines korvex_draw's last picture changed: [top, end).
-EMSCRIPTEN_KEEPALIVE int korvex_drawn_top() { return drawnTop; }
-EMSCRIPTEN_KEEPALIVE int korvex_drawn_end() { return drawnEnd; }
+// The rectangles korvex_draw last changed, one a row of cells: 25 of four
+// 32-bit integers, left, top, right and bottom.
+EMSCRIPTEN_KEEPALIVE const vga::PixelRect* korvex_changed_rects() { return changedRects.data(); }
 
 }  // extern "C"

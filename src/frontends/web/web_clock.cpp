@@ -14,6 +14,22 @@ constexpr std::int64_t kPausedPollUs = 100 * kUsPerMs;
 
 std::int64_t HostNowUs() { return static_cast<std::int64_t>(emscripten_get_now() * kUsPerMs); }
 
+// The page calls Module.korvexWake before it draws a frame; the timer is for
+// when no frame comes.
+EM_JS(void, korvex_page_wait, (double timeoutMs), {
+  Asyncify.handleSleep(function(wakeUp) {
+    var timer = setTimeout(function() {
+      Module.korvexWake = null;
+      wakeUp();
+    }, timeoutMs);
+    Module.korvexWake = function() {
+      clearTimeout(timer);
+      Module.korvexWake = null;
+      wakeUp();
+    };
+  });
+});
+
 }  // namespace
 
 WebClock::WebClock() : startHostUs_(HostNowUs()), lastYieldHostUs_(startHostUs_) {}
@@ -32,24 +48,24 @@ void WebClock::WaitUntilUs(std::int64_t us) {
   waitingUntilUs_ = us;
   for (;;) {
     if (paused_) {
-      Sleep(kPausedPollUs);
+      Yield(kPausedPollUs);
       continue;
     }
     const std::int64_t remainingUs = us - ScheduleUs();
-    // Browser timers count whole milliseconds and never fire early: the
-    // last part of a millisecond is not slept, the next wait makes it up.
+    // The last part of a millisecond is not waited for: the next wait
+    // makes it up.
     if (remainingUs < kUsPerMs) break;
-    Sleep(remainingUs);
+    Yield(remainingUs);
   }
-  if (HostNowUs() - lastYieldHostUs_ >= kMaxRunUs) Sleep(0);
+  if (HostNowUs() - lastYieldHostUs_ >= kMaxRunUs) Yield(0);
   const std::int64_t lateUs = ScheduleUs() - us;
   if (lateUs > kMaxCatchUpUs) offScheduleUs_ += lateUs - kMaxCatchUpUs;
   timeUs_ = std::max(timeUs_, us);
   waitingUntilUs_ = -1;
 }
 
-void WebClock::Sleep(std::int64_t us) {
-  emscripten_sleep(static_cast<unsigned>(us / kUsPerMs));
+void WebClock::Yield(std::int64_t us) {
+  korvex_page_wait(static_cast<double>((us + kFrameWaitUs) / kUsPerMs));
   lastYieldHostUs_ = HostNowUs();
 }
 

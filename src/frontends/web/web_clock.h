@@ -1,7 +1,10 @@
 // The intro's clock in a browser page. The page's main thread must not block,
-// so a wait gives the thread back to the browser (an Asyncify sleep) and the
-// browser's timers decide when it comes back: never early, often a
-// millisecond or more late.
+// so a wait gives the thread back to the browser (an Asyncify sleep) until
+// the page's next animation frame, which wakes it before drawing: the intro
+// catches up with the present once a frame, however short its waits (the
+// drips wait 2-4 ms a stroke), and the frame drawn shows the screen as it is
+// at that moment. A timer wakes it too, should no frame come (a page the
+// browser does not draw).
 //
 // The intro's time therefore moves only in its waits, by exactly their
 // length, as on the recorder's virtual clock, and the waits keep to that
@@ -23,6 +26,8 @@ class WebClock final : public model::Clock {
   // Lateness beyond this (the thread was busy elsewhere) is not made up: the
   // intro would race through it.
   static constexpr std::int64_t kMaxCatchUpUs = 100'000;
+  // How long past a wait's deadline the timer waits for an animation frame.
+  static constexpr std::int64_t kFrameWaitUs = 50'000;
 
   WebClock();  // time 0 is now
 
@@ -42,7 +47,9 @@ class WebClock final : public model::Clock {
   void Resume();
 
  private:
-  void Sleep(std::int64_t us);
+  // Gives the thread back until the page's next frame, or `us` plus
+  // kFrameWaitUs at the latest.
+  void Yield(std::int64_t us);
 
   std::int64_t startHostUs_;
   std::int64_t offScheduleUs_ = 0;  // paused, or late beyond kMaxCatchUpUs

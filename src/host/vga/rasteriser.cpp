@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/vga/card.h"
+#include "host/vga/cell_line.h"
 #include "host/vga/cursor_lines.h"
 
 namespace vga {
@@ -12,8 +13,6 @@ namespace {
 constexpr std::int64_t kUsPerSecond = 1'000'000;
 constexpr std::int64_t kBlinkPeriodFrames = 32;  // attribute bit 7: shown the first half
 constexpr std::int64_t kCursorPeriodFrames = 16;  // cursor: on the first half
-constexpr std::uint8_t kFirstLineGraphic = 0xC0;
-constexpr std::uint8_t kLastLineGraphic = 0xDF;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -66,36 +65,14 @@ ScreenState CaptureState(const model::Machine& machine) {
 
 namespace {
 
-// What one scan line of a row of cells needs.
-struct LineContext {
-  const Card& card;
-  const ScreenState& state;
-  const AttributeLooks& looks;
-  bool blinkShown;
-  int cursorCell;  // -1: no cursor on this line
-  bool underlineLine;
-};
-
-// The character generator's 8 dots a line, the cursor ORed into them on its
-// scan lines; a ninth dot copies the eighth for the line-drawing characters
-// and is background for all others. The cell width is a constant here so
-// that the dots' loop unrolls.
+// A line of a row of cells in their looks' colours.
 template <int kCellWidth>
 void DrawLine(const LineContext& context, int row, int line, Rgb8* out) {
+  const auto colour = [](std::uint8_t, const CellLook& look, bool foreground) {
+    return foreground ? look.foreground : look.background;
+  };
   for (int cell = row * pc::kColumns; cell < (row + 1) * pc::kColumns; ++cell, out += kCellWidth) {
-    const std::uint8_t character = context.state.cells[static_cast<std::size_t>(cell) * 2];
-    const CellLook& look = context.looks[context.state.cells[static_cast<std::size_t>(cell) * 2 + 1]];
-    const bool glyphShown = !look.blink || context.blinkShown;
-    // An underline runs on through the ninth dot, unbroken from cell to cell.
-    const bool underlined = glyphShown && look.underline && context.underlineLine;
-    unsigned dots = glyphShown ? context.card.font.Row(character, line) : 0;
-    if (underlined) dots = 0xFF;
-    if (cell == context.cursorCell) dots = 0xFF;
-    for (int dot = 0; dot < 8; ++dot) out[dot] = (dots & (0x80u >> dot)) != 0 ? look.foreground : look.background;
-    if constexpr (kCellWidth == 9) {
-      const bool lineGraphic = character >= kFirstLineGraphic && character <= kLastLineGraphic;
-      out[8] = (lineGraphic || underlined) && (dots & 1u) != 0 ? look.foreground : look.background;
-    }
+    DrawCellLine<kCellWidth>(context, cell, line, out, colour);
   }
 }
 

@@ -64,8 +64,11 @@ function serve(routes = {}) {
 // which puppeteer's default flags turn off. `routes` goes to the server;
 // `waitUntil` is when the body starts (puppeteer's goto option); with
 // `broken` the page is expected to fail, so its errors and the files it
-// did not load are the body's to judge.
-export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '' } = {}) {
+// did not load are the body's to judge. `drawing` makes the page draw with
+// 'webgl2' (its GL then says it is a GPU's, where this chromium's is
+// SwiftShader) or '2d' (it finds no WebGL2, as a browser without it).
+export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '',
+                                       drawing = null } = {}) {
   const server = await serve(routes);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = mkdtempSync(join(tmpdir(), 'korvex-chromium-'));
@@ -85,6 +88,22 @@ export async function withPage(body, { throttling = false, routes = {}, waitUnti
   const loaded = [];
   try {
     const page = await browser.newPage();
+    if (drawing === '2d') {
+      await page.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };
+      });
+    } else if (drawing === 'webgl2') {
+      await page.evaluateOnNewDocument(() => {
+        const getParameter = WebGL2RenderingContext.prototype.getParameter;
+        const kUnmaskedRenderer = 0x9246;
+        WebGL2RenderingContext.prototype.getParameter = function (name) {
+          return name === kUnmaskedRenderer ? 'a GPU' : getParameter.call(this, name);
+        };
+      });
+    }
     page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
     page.on('pageerror', (error) => errors.push(String(error)));
     page.on('requestfailed', (request) => errors.push(`failed: ${request.url()}`));
@@ -114,10 +133,16 @@ export async function waitForExit(page, timeoutMs) {
   return page.$eval('#screen', (canvas) => ({ ...canvas.dataset }));
 }
 
-// The canvas's 720x400 RGBA pixels.
+// The canvas's 720x400 RGBA pixels, drawn with WebGL2 or 2D: copied into a
+// 2D canvas of their own.
 export async function canvasPixels(page) {
   const base64 = await page.$eval('#screen', (canvas) => {
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
