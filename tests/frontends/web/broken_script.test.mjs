@@ -1,6 +1,8 @@
 // The page when its script cannot run: missing, served with a type that is
-// not JavaScript, or its WebAssembly missing. It says in one line what
-// failed, instead of staying black.
+// not JavaScript, or its WebAssembly missing or cut short (empty; the 8-byte
+// header alone, a valid module with nothing in it; in the middle of a
+// section). It says in one line what failed, in its own words rather than
+// the toolchain's, instead of staying black.
 import { fail, main, withPage } from './harness.mjs';
 
 const kCases = [
@@ -8,6 +10,8 @@ const kCases = [
   [{ '/korvex-intro.js': { type: 'text/plain' } },
    'The intro cannot start: korvex-intro.js is served as text/plain, not as JavaScript.'],
   [{ '/korvex-intro.wasm': { status: 404 } }, 'The intro cannot start: korvex-intro.wasm is missing (HTTP 404).'],
+  ...[0, 8, 1000].map((bytes) => [{ '/korvex-intro.wasm': { body: (whole) => whole.subarray(0, bytes) } },
+                                  'The intro cannot start: korvex-intro.wasm is damaged or cut short.']),
 ];
 
 await main(async () => {

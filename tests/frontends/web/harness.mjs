@@ -39,7 +39,8 @@ const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'appli
 
 // A static file server for the site, on an ephemeral port. `routes` can
 // change how a file is served: { '/korvex-intro.js': { status: 404 } },
-// { type: 'text/plain' }, { delayMs: 1500, onServe: () => ... }.
+// { type: 'text/plain' }, { delayMs: 1500, onServe: () => ... },
+// { body: (bytes) => bytes.subarray(0, 100) }.
 function serve(routes = {}) {
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname;
@@ -52,7 +53,8 @@ function serve(routes = {}) {
     setTimeout(() => {
       if (route.onServe) route.onServe();
       response.writeHead(200, { 'Content-Type': route.type || kTypes[extname(file)] || 'application/octet-stream' });
-      response.end(request.method === 'HEAD' ? undefined : readFileSync(file));
+      const bytes = route.body ? route.body(readFileSync(file)) : readFileSync(file);
+      response.end(request.method === 'HEAD' ? undefined : bytes);
     }, route.delayMs || 0);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
