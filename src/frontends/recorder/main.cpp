@@ -136,7 +136,19 @@ int main(int argc, char** argv) {
     });
     sinks.watchers.push_back(&*progress);
   }
+  sinks.writeFailed = [&outputs, &recording] {
+    for (const Output& output : outputs) {
+      if (output.file.IsOpen() && output.file.WriteErrno() != 0) return true;
+    }
+    return recording && recording->Failed();
+  };
   const recorder::RunEnd end = recorder::RecordRun(options, sinks);
+  // A failed write ended the run: its reason, and every output's unfinished
+  // file removed (an output never committed leaves nothing).
+  for (Output& output : outputs) {
+    if (output.file.IsOpen() && output.file.WriteErrno() != 0 && !output.file.Commit(error)) return Fail(error);
+  }
+  if (recording && recording->Failed() && !recording->Finish(error)) return Fail(error);
   if (bin.file.IsOpen()) bin.file.Write(end.bin);
   if (png.file.IsOpen()) {
     std::string bytes;

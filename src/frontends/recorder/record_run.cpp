@@ -15,6 +15,8 @@ namespace recorder {
 
 namespace {
 
+constexpr std::int64_t kWriteCheckUs = 10'000;
+
 // The program's entry for --screen NAME: one drawing alone.
 using ProgramEntry = void (*)();
 ProgramEntry PreviewEntry(const std::string& screenName) {
@@ -65,6 +67,13 @@ RunEnd RecordRun(const Options& options, RunOutputs& outputs) {
   }
   if (options.breakAtUs) clock.Schedule(*options.breakAtUs, [&machine] { machine.RequestCtrlBreak(); });
   for (RunWatcher* watcher : outputs.watchers) watcher->Started(machine, clock);
+  if (outputs.writeFailed) {
+    clock.Watch(kWriteCheckUs, [&outputs, &machine](std::int64_t passedUs) {
+      if (!outputs.writeFailed()) return passedUs + kWriteCheckUs;
+      machine.RequestStop();
+      return model::VirtualClock::kNoMoment;
+    });
+  }
 
   RunEnd end;
   end.exitCode = machine.Run(options.screenName.empty() ? IntroMain : PreviewEntry(options.screenName));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct RunOutputs {
   output::ByteSink* trace = nullptr;  // each null when not wanted
   output::ByteSink* cast = nullptr;
   std::vector<RunWatcher*> watchers;
+  // Asked every 10 ms of the run's time: true (an output could not be
+  // written) ends the run at the program's next service call, as a stop
+  // does. A full disk or a reader gone would otherwise cost the rest of the
+  // run, days of it for a million passes.
+  std::function<bool()> writeFailed;
 };
 
 struct RunEnd {

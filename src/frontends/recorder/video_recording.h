@@ -37,6 +37,8 @@ class VideoRecording final : public RunWatcher, private model::MachineObserver {
   void Ended(const model::Machine& machine, std::int64_t endUs) override;
   // After the run: the last frames and the index.
   bool Finish(std::string& error);
+  // The encoder or a write has failed: the rest of the run is for nothing.
+  bool Failed() const { return !error_.empty(); }
 
  private:
   // A stretch of the frame's lines drawn from one state.

@@ -53,6 +53,9 @@ class OutputFile final : public ByteSink {
   // Buffered; the first failure is kept and reported by Commit.
   using ByteSink::Write;
   void Write(const char* data, std::size_t size) override;
+  // The first failed write's errno (it shows once the buffer it was in has
+  // been written out), or 0.
+  int WriteErrno() const { return firstErrno_; }
 
   // Going back over what was written, for formats that fill in sizes and
   // indexes after their data (MP4, Matroska): a regular file's bytes can be,

@@ -35,9 +35,11 @@ std::int64_t SeekReadBack(void* opaque, std::int64_t offset, int whence) {
   return offset;
 }
 
+// A failed write's own reason goes back to the muxer, which returns it from
+// the write of the frame or the trailer.
 int WritePacket(void* opaque, std::uint8_t* data, int size) {
-  static_cast<VideoSink*>(opaque)->Write(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
-  return size;
+  const int error = static_cast<VideoSink*>(opaque)->Write(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  return error == 0 ? size : AVERROR(error);
 }
 
 std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence) {

@@ -32,7 +32,8 @@ struct VideoSettings {
 class VideoSink {
  public:
   virtual ~VideoSink() = default;
-  virtual void Write(const char* data, std::size_t size) = 0;
+  // 0, or the errno of the first write that failed, this or an earlier.
+  virtual int Write(const char* data, std::size_t size) = 0;
   virtual bool CanSeek() const = 0;
   // lseek's meaning; -1 on failure.
   virtual std::int64_t Seek(std::int64_t offset, int whence) = 0;

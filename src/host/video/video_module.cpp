@@ -15,7 +15,10 @@ namespace {
 class FileSink final : public VideoSink {
  public:
   explicit FileSink(output::OutputFile& file) : file_(file) {}
-  void Write(const char* data, std::size_t size) override { file_.Write(data, size); }
+  int Write(const char* data, std::size_t size) override {
+    file_.Write(data, size);
+    return file_.WriteErrno();
+  }
   bool CanSeek() const override { return file_.CanSeek(); }
   std::int64_t Seek(std::int64_t offset, int whence) override { return file_.Seek(offset, whence); }
   std::int64_t ReadAt(std::int64_t offset, char* data, std::size_t size) override {

@@ -18,6 +18,7 @@
 #include <string>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/fifo_reader.h"
@@ -29,12 +30,27 @@ using test::Contents;
 using test::Listing;
 using test::Scratch;
 
+// How the recorder's writes may fail: files past a size (SIGXFSZ ignored,
+// as `trap '' XFSZ; ulimit -f N` leaves a shell's children), and SIGPIPE
+// ignored so that a write to a reader gone fails with EPIPE.
+struct Limits {
+  rlim_t fileBytes = RLIM_INFINITY;
+  bool ignoreSigpipe = false;
+};
+
 // Starts the recorder with these arguments; its standard output and error
 // go to the files given, and every signal acts as by default.
-pid_t Start(const std::vector<std::string>& arguments, const std::string& out, const std::string& err) {
+pid_t Start(const std::vector<std::string>& arguments, const std::string& out, const std::string& err,
+            const Limits& limits = {}) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   for (int signalNumber = 1; signalNumber <= SIGRTMAX; ++signalNumber) ::signal(signalNumber, SIG_DFL);
+  if (limits.fileBytes != RLIM_INFINITY) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limits.fileBytes, limits.fileBytes};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+  }
+  if (limits.ignoreSigpipe) ::signal(SIGPIPE, SIG_IGN);
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -61,17 +77,17 @@ struct Finished {
   std::string out, err;
 };
 
-// A run that has not ended after 20 s (blocked, say, opening a FIFO nobody
-// reads) is killed and fails.
-Finished Record(const Scratch& scratch, const std::vector<std::string>& arguments) {
-  const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// Waits for a recorder started in `scratch` to end; one that has not
+// ended after `seconds` (blocked, say, opening a FIFO nobody reads) is
+// killed and fails.
+Finished Collect(const Scratch& scratch, pid_t pid, int seconds = 20) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
       status = Wait(pid);
-      ADD_FAILURE() << "still running after 20 s";
+      ADD_FAILURE() << "still running after " << seconds << " s";
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -81,6 +97,10 @@ Finished Record(const Scratch& scratch, const std::vector<std::string>& argument
   ::unlink((scratch / "stdout").c_str());
   ::unlink((scratch / "stderr").c_str());
   return finished;
+}
+
+Finished Record(const Scratch& scratch, const std::vector<std::string>& arguments) {
+  return Collect(scratch, Start(arguments, scratch / "stdout", scratch / "stderr"));
 }
 
 TEST(RecorderProcess, StandardOutputCarriesWhatAFileWould) {
@@ -334,6 +354,75 @@ TEST(RecorderProcess, SignalsRemoveUnfinishedFilesAndEndTheProcessBySignal) {
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_EQ(Listing(out), std::set<std::string>{});
   }
+}
+
+// A write that fails ends the run at once, whatever the run had left (this
+// one would take hours), with the write's own reason in one line and no
+// file left behind: past the file size limit (EFBIG), on a full device
+// (/dev/full: ENOSPC, as a full disk), into a FIFO whose reader has gone
+// (EPIPE). The video's muxer used to be told that every write had worked,
+// so a failed one surfaced later as a failed seek ("Operation not
+// permitted"), or not at all.
+TEST(RecorderProcess, AFailedWriteEndsTheRunAtOnceWithItsReason) {
+  const std::vector<std::pair<std::string, std::string>> streamed = {
+      {"--trace", "t"}, {"--cast", "c.cast"}, {"--gif", "g.gif"}, {"--video", "v.mkv"}, {"--video", "v.webm"}};
+  std::vector<std::pair<std::string, std::string>> files = streamed;
+  files.emplace_back("--video", "v.mp4");
+  constexpr int kSeconds = 15;  // the run would take hours
+
+  for (const auto& [option, name] : files) {
+    SCOPED_TRACE(option + " " + name + " past the file size limit");
+    Scratch scratch;
+    ASSERT_EQ(::mkdir((scratch / "out").c_str(), 0755), 0);
+    std::vector<std::string> arguments = kEndless;
+    arguments.insert(arguments.end(), {option, scratch / ("out/" + name)});
+    const Finished run = Collect(scratch, Start(arguments, scratch / "stdout", scratch / "stderr", {16 * 1024}), kSeconds);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "korvex-record: cannot write '" + scratch / ("out/" + name) + "': File too large\n");
+    EXPECT_EQ(Listing(scratch / "out"), std::set<std::string>{});
+  }
+  for (const auto& [option, name] : streamed) {
+    SCOPED_TRACE(option + " " + name + " to /dev/full");
+    Scratch scratch;
+    std::vector<std::string> arguments = kEndless;
+    arguments.insert(arguments.end(), {option, "/dev/full"});
+    if (name.find('.') != std::string::npos) {
+      // The container goes by the name: a link to the device names it.
+      ASSERT_EQ(::symlink("/dev/full", (scratch / name).c_str()), 0);
+      arguments.back() = scratch / name;
+    }
+    const Finished run = Collect(scratch, Start(arguments, scratch / "stdout", scratch / "stderr"), kSeconds);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "korvex-record: cannot write '" + arguments.back() + "': No space left on device\n");
+  }
+  for (const auto& [option, name] : streamed) {
+    SCOPED_TRACE(option + " " + name + " into a FIFO whose reader quits");
+    Scratch scratch;
+    const std::string fifo = scratch / name;
+    ASSERT_TRUE(test::MakeFifo(fifo));
+    auto reader = std::make_unique<test::FifoReader>(fifo);
+    ASSERT_TRUE(reader->Opened());
+    std::vector<std::string> arguments = kEndless;
+    arguments.insert(arguments.end(), {option, fifo});
+    const pid_t pid = Start(arguments, scratch / "stdout", scratch / "stderr", {RLIM_INFINITY, true});
+    EXPECT_TRUE(reader->Read(1000, [](const char*, std::size_t) {}));
+    reader.reset();
+    const Finished run = Collect(scratch, pid, kSeconds);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "korvex-record: cannot write '" + fifo + "': Broken pipe\n");
+  }
+}
+
+// The binary screen is written after the run, so the run goes to its end;
+// the write past the limit is still said as it is, and leaves nothing.
+TEST(RecorderProcess, ABinaryScreenPastTheFileSizeLimitLeavesNothing) {
+  Scratch scratch;
+  ASSERT_EQ(::mkdir((scratch / "out").c_str(), 0755), 0);
+  const Finished run = Collect(scratch, Start({"--passes", "1", "--bin", scratch / "out/b"}, scratch / "stdout",
+                                              scratch / "stderr", {1024}));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(run.err, "korvex-record: cannot write '" + scratch / "out/b" + "': File too large\n");
+  EXPECT_EQ(Listing(scratch / "out"), std::set<std::string>{});
 }
 
 }  // namespace
