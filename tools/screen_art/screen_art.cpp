@@ -7,37 +7,27 @@
 #include <map>
 #include <sstream>
 
+#include "host/charset/cp437.h"
+#include "pc/hardware.h"
+#include "program/screens/screen_image.h"
+
 namespace screen_art {
 
 namespace {
 
-constexpr std::uint8_t kNewLine = 0x18;
-constexpr std::uint8_t kSpaceRun = 0x19;
-constexpr std::uint8_t kCharacterRun = 0x1A;
+using namespace screen_code;
+using pc::kColumns;
+using pc::kRows;
 constexpr std::uint8_t kSpace = 0x20;
-constexpr int kMaxRun = 256;
 
-// The block characters a drawing may use besides printable ASCII.
-struct BlockCharacter {
-  char32_t codePoint;
-  std::uint8_t cp437;
-};
-constexpr std::array<BlockCharacter, 9> kBlockCharacters = {{
-    {U'\u2588', 0xDB},  // full block
-    {U'\u2584', 0xDC},  // lower half block
-    {U'\u258C', 0xDD},  // left half block
-    {U'\u2590', 0xDE},  // right half block
-    {U'\u2580', 0xDF},  // upper half block
-    {U'\u2591', 0xB0},  // light shade
-    {U'\u2592', 0xB1},  // medium shade
-    {U'\u2593', 0xB2},  // dark shade
-    {U'\u25A0', 0xFE},  // black square
-}};
+// The codes a drawing may use besides printable ASCII (0x20-0x7E): the block
+// characters and shades.
+constexpr std::array<std::uint8_t, 9> kBlockCodes = {0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xB0, 0xB1, 0xB2, 0xFE};
 
 std::optional<std::uint8_t> ToCp437(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
-  for (const BlockCharacter& block : kBlockCharacters) {
-    if (block.codePoint == codePoint) return block.cp437;
+  for (const std::uint8_t code : kBlockCodes) {
+    if (charset::kCp437ToUnicode[code] == codePoint) return code;
   }
   return std::nullopt;
 }
@@ -272,7 +262,7 @@ struct Piece {
 std::vector<std::uint8_t> ColourChange(std::uint8_t from, std::uint8_t to) {
   std::vector<std::uint8_t> bytes;
   if ((from & 0x0F) != (to & 0x0F)) bytes.push_back(to & 0x0F);
-  if ((from & 0x70) != (to & 0x70)) bytes.push_back(static_cast<std::uint8_t>(0x10 | ((to >> 4) & 0x07)));
+  if ((from & 0x70) != (to & 0x70)) bytes.push_back(static_cast<std::uint8_t>(kFirstBackground + ((to >> 4) & 0x07)));
   return bytes;
 }
 
@@ -288,10 +278,10 @@ std::vector<Piece> RowPieces(const std::vector<Cell>& row, std::uint8_t& attribu
     while (end < row.size() && row[end].character == cell.character && row[end].attribute == cell.attribute) ++end;
     int count = static_cast<int>(end - i);
     while (count > 0) {
-      const int chunk = std::min(count, kMaxRun);
+      const int chunk = std::min(count, kLongestRun);
       if (cell.character == kSpace && chunk >= 3) {
         pieces.push_back(Piece{Piece::SpaceRun, kSpace, chunk, 0, {}});
-      } else if (cell.character < kSpace || chunk >= 4) {
+      } else if (cell.character < kFirstCharacter || chunk >= 4) {
         pieces.push_back(Piece{Piece::CharacterRun, cell.character, chunk, 0, {}});
       } else {
         pieces.push_back(Piece{Piece::Literal, cell.character, chunk, 0, {}});
@@ -366,7 +356,7 @@ std::optional<std::vector<std::uint8_t>> EncodeScreen(const Screen& screen, std:
 
   std::vector<std::uint8_t> bytes;
   bytes.push_back(start & 0x0F);
-  bytes.push_back(static_cast<std::uint8_t>(0x10 | ((start >> 4) & 0x07)));
+  bytes.push_back(static_cast<std::uint8_t>(kFirstBackground + ((start >> 4) & 0x07)));
   for (int i = 1; i < screen.firstRow; ++i) bytes.push_back(kNewLine);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) bytes.push_back(kNewLine);

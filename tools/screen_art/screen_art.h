@@ -31,9 +31,6 @@
 
 namespace screen_art {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-
 struct Cell {
   std::uint8_t character;
   std::uint8_t attribute;
