@@ -15,12 +15,16 @@ int DistanceSquared(Rgb8 a, int red, int green, int blue) {
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-// The standard colours as the VGA shows them, in ANSI order.
-constexpr std::array<Rgb8, 16> kStandard16 = {{
-    {0, 0, 0},     {170, 0, 0},   {0, 170, 0},   {170, 85, 0},    {0, 0, 170},    {170, 0, 170},
-    {0, 170, 170}, {170, 170, 170}, {85, 85, 85}, {255, 85, 85},  {85, 255, 85},  {255, 255, 85},
-    {85, 85, 255}, {255, 85, 255}, {85, 255, 255}, {255, 255, 255},
-}};
+// The standard colours as the PC shows them, in ANSI order: ANSI's colour
+// bit 0 is red and bit 2 blue, the PC's RGBI the other way round.
+constexpr std::array<Rgb8, 16> kStandard16 = [] {
+  std::array<Rgb8, 16> colours{};
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const int rgbi = (ansi & 0x0A) | ((ansi & 0x01) << 2) | ((ansi & 0x04) >> 2);
+    colours[static_cast<std::size_t>(ansi)] = vga::RgbiColour(rgbi);
+  }
+  return colours;
+}();
 
 }  // namespace
 

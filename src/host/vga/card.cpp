@@ -4,8 +4,6 @@ namespace vga {
 
 namespace {
 
-constexpr std::uint8_t kTwoThirds = 0xAA;
-constexpr std::uint8_t kOneThird = 0x55;
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr int kMonochromeUnderlineLine = 13;
 
@@ -79,18 +77,6 @@ Rgb8 EgaPaletteColour(std::uint8_t registerValue) {
                                      ((registerValue >> secondaryBit) & 1) * kOneThird);
   };
   return Rgb8{level(2, 5), level(1, 4), level(0, 3)};
-}
-
-// The IBM colour monitor shows each of R, G and B at two thirds, adds a
-// third to all three for I, and halves the green of dark yellow (colour 6)
-// so that it shows as brown.
-Rgb8 RgbiColour(int colour) {
-  const auto level = [colour](int bit) {
-    return static_cast<std::uint8_t>(((colour >> bit) & 1) * kTwoThirds + ((colour >> 3) & 1) * kOneThird);
-  };
-  Rgb8 rgb{level(2), level(1), level(0)};
-  if ((colour & 0x0F) == 6) rgb.green = kOneThird;
-  return rgb;
 }
 
 // The green of DOSBox 0.74's Hercules picture, the third of its three

@@ -53,8 +53,6 @@ const Card& CardFor(model::Adapter adapter);
 // The EGA's colour from a 6-bit palette register value: bits 0-2 blue,
 // green and red at two thirds, bits 3-5 the same at one third.
 Rgb8 EgaPaletteColour(std::uint8_t registerValue);
-// The CGA monitor's colour for RGBI colour 0-15.
-Rgb8 RgbiColour(int colour);
 // The monochrome monitor's phosphor, normal and intense.
 extern const Rgb8 kMonochromeNormal;
 extern const Rgb8 kMonochromeIntense;

@@ -14,6 +14,24 @@ struct Rgb8 {
   friend bool operator==(const Rgb8&, const Rgb8&) = default;
 };
 
+// The monitors' two levels of a primary, in 8 bits.
+constexpr std::uint8_t kTwoThirds = 0xAA;
+constexpr std::uint8_t kOneThird = 0x55;
+
+// The colour the IBM colour monitor shows for RGBI colour 0-15 (the
+// attribute's order: bit 0 blue, 1 green, 2 red, 3 intensity): each of R, G
+// and B at two thirds, a third added to all three for I, and the green of
+// dark yellow (colour 6) halved so that it shows as brown. The VGA's text
+// palette shows the same 16 colours.
+constexpr Rgb8 RgbiColour(int colour) {
+  const auto level = [colour](int bit) {
+    return static_cast<std::uint8_t>(((colour >> bit) & 1) * kTwoThirds + ((colour >> 3) & 1) * kOneThird);
+  };
+  Rgb8 rgb{level(2), level(1), level(0)};
+  if ((colour & 0x0F) == 6) rgb.green = kOneThird;
+  return rgb;
+}
+
 inline Rgb8 ToRgb8(model::Rgb6 colour) {
   return Rgb8{model::ExpandComponent(colour.red), model::ExpandComponent(colour.green),
               model::ExpandComponent(colour.blue)};
