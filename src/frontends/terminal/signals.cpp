@@ -60,8 +60,8 @@ void OnHangupOrFatal(int signalNumber) {
     const int flags = ::fcntl(gTtyFd, F_GETFL);
     if (flags >= 0) ::fcntl(gTtyFd, F_SETFL, flags | O_NONBLOCK);
     [[maybe_unused]] const ssize_t ignored =
-        gAlternateScreen != 0 ? ::write(gTtyFd, kSignalResetAlternate, sizeof kSignalResetAlternate - 1)
-                              : ::write(gTtyFd, kSignalReset, sizeof kSignalReset - 1);
+        gAlternateScreen != 0 ? ::write(gTtyFd, kSignalResetAlternate.Data(), kSignalResetAlternate.Size())
+                              : ::write(gTtyFd, kSignalReset.Data(), kSignalReset.Size());
     ::tcsetattr(gTtyFd, TCSANOW, &gFound);
   }
   DieBy(signalNumber);

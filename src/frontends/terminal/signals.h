@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include "host/text_render/escape_codes.h"
 #include "pc/model/machine.h"
 
 namespace terminal {
@@ -16,10 +17,12 @@ namespace terminal {
 // The reset the hang-up and fatal paths write without blocking. CAN first:
 // a write cut off inside an escape sequence would otherwise swallow the
 // start of this one.
-inline constexpr char kSignalReset[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
+inline constexpr text_render::escape::Sequence kSignalReset =
+    text_render::escape::kCancel + text_render::escape::kHandBack + "\r\n";
 // The same on the alternate screen, which it leaves, so the shell's screen
 // comes back.
-inline constexpr char kSignalResetAlternate[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
+inline constexpr text_render::escape::Sequence kSignalResetAlternate =
+    text_render::escape::kCancel + text_render::escape::kHandBack + text_render::escape::kLeaveAlternateScreen;
 
 // SIGINT, SIGTERM and SIGQUIT (Ctrl-\) request Ctrl-Break on `machine`;
 // SIGTSTP (Ctrl-Z), SIGCONT and SIGWINCH are flagged for the main flow;

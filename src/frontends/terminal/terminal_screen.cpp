@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/text_render/escape_codes.h"
+
 namespace terminal {
 
 namespace {
@@ -10,13 +12,22 @@ namespace {
 // cleared (a shrink leaves it reflowed and wrapped) and one line in the
 // middle, as much of it as fits.
 std::string TooSmallNotice(const TerminalSize& size) {
-  std::string line = "korvex-intro needs a terminal of 80x24; this one is " + std::to_string(size.columns) + "x" +
+  namespace escape = text_render::escape;
+  std::string line = "korvex-intro needs a terminal of " + std::to_string(kMinimumColumns) + "x" +
+                     std::to_string(kMinimumRows) + "; this one is " + std::to_string(size.columns) + "x" +
                      std::to_string(size.rows);
-  if (size.columns < 1 || size.rows < 1) return "\x1b[0m\x1b[2J";
+  std::string out{std::string_view(escape::kSgrReset)};
+  out += escape::kEraseScreen;
+  if (size.columns < 1 || size.rows < 1) return out;
   if (line.size() > static_cast<std::size_t>(size.columns)) line.resize(static_cast<std::size_t>(size.columns));
   const int row = (size.rows + 1) / 2;
   const int column = (size.columns - static_cast<int>(line.size())) / 2 + 1;
-  return "\x1b[0m\x1b[2J\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H" + line;
+  out += escape::kCsi;
+  escape::AppendNumber(row, out);
+  out += ';';
+  escape::AppendNumber(column, out);
+  out += 'H';
+  return out + line;
 }
 
 }  // namespace
@@ -99,7 +110,8 @@ void TerminalScreen::OnProgramEnd(std::uint8_t, std::size_t) {
   Update();
   const std::int64_t start = Now();
   if (tooSmall_) {
-    out_ = "\x1b[0m\x1b[?25h";
+    out_ = text_render::escape::kSgrReset;
+    out_ += text_render::escape::kShowCursor;
   } else {
     painter_.Leave(machine_, out_);
   }

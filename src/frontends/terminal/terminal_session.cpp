@@ -1,14 +1,15 @@
 #include "frontends/terminal/terminal_session.h"
 
 #include "frontends/terminal/signals.h"
+#include "host/text_render/escape_codes.h"
 
 namespace terminal {
 
 namespace {
-constexpr char kReset[] = "\x1b[?2026l\x1b[0m\x1b[?25h";
-constexpr char kEnterAlternateScreen[] = "\x1b[?1049h";
-constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
-}
+namespace escape = text_render::escape;
+
+void Write(const Tty& tty, const escape::Sequence& sequence) { tty.WriteAll(sequence.Data(), sequence.Size()); }
+}  // namespace
 
 TerminalSession::TerminalSession(Tty& tty, model::Machine& machine, bool alternateScreen)
     : tty_(tty), alternateScreen_(alternateScreen) {
@@ -19,7 +20,7 @@ bool TerminalSession::Enter() {
   entered_ = tty_.EnterRunMode();
   if (entered_ && alternateScreen_) {
     SignalsOnAlternateScreen(true);
-    tty_.WriteAll(kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
+    Write(tty_, escape::kEnterAlternateScreen);
   }
   return entered_;
 }
@@ -38,7 +39,7 @@ bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop)
       const SigttouBlocked blocked;
       beforeStop();
       // The shell gets its own screen while the job is stopped.
-      if (alternateScreen_) tty_.WriteAll(kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
+      if (alternateScreen_) Write(tty_, escape::kLeaveAlternateScreen);
       tty_.Restore();
     }
     // Already stopped and continued since Ctrl-Z (the job was stopped by
@@ -49,7 +50,7 @@ bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop)
     // The settings again, which stops the job once more if it was continued
     // in the background; it goes on when brought to the foreground.
     tty_.EnterRunMode();
-    if (alternateScreen_) tty_.WriteAll(kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
+    if (alternateScreen_) Write(tty_, escape::kEnterAlternateScreen);
     // Brought back by fg after a bg, the job was continued twice.
     TakeContinued();
     changed = true;
@@ -67,8 +68,8 @@ bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop)
 void TerminalSession::End() {
   if (ended_) return;
   ended_ = true;
-  if (entered_ && !handedBack_) tty_.WriteAll(kReset, sizeof kReset - 1);
-  if (entered_ && alternateScreen_) tty_.WriteAll(kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
+  if (entered_ && !handedBack_) Write(tty_, escape::kHandBack);
+  if (entered_ && alternateScreen_) Write(tty_, escape::kLeaveAlternateScreen);
   tty_.Restore();
   RemoveSignalHandlers();
 }

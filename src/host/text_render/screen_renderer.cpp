@@ -100,7 +100,9 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
   }
   body_.clear();
   if (repaint) {
-    body_ += "\x1b[0m\x1b[H\x1b[2J";
+    body_ += escape::kSgrReset;
+    body_ += escape::kCursorHome;
+    body_ += escape::kEraseScreen;
     pen_ = Pen{};
     cursorRow_ = cursorColumn_ = 0;
     cursorKnown_ = true;
@@ -110,7 +112,7 @@ int ScreenRenderer::Render(const ScreenFrame& frame, std::string& out) {
   // A cursor on a row not shown is not shown either.
   const bool cursorShown = frame.cursorVisible && frame.cursorCell / kColumns < rows_;
   if (!cursorShown && (cursorVisible_ || !cursorVisibleKnown_)) {
-    body_ += "\x1b[?25l";
+    body_ += escape::kHideCursor;
     cursorVisible_ = false;
     cursorVisibleKnown_ = true;
   }

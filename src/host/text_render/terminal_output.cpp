@@ -61,7 +61,7 @@ void ScreenRenderer::SetPenTo(const Pen& pen, bool needForeground, std::string& 
   const bool background = pen_.background != pen.background;
   const bool blink = needForeground && pen_.blink != pen.blink;
   if (!foreground && !background && !blink) return;
-  out += "\x1b[";
+  out += escape::kCsi;
   bool first = true;
   auto separate = [&] {
     if (!first) out += ';';
@@ -106,7 +106,7 @@ void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
       if (rewriteBytes <= CursorForwardBytes(gap)) {
         for (int c = cursorColumn_; c < column; ++c) AppendGlyph(wanted_[static_cast<std::size_t>(row * kColumns + c)].glyph, out);
       } else if (gap == 1) {
-        out += "\x1b[C";
+        out += escape::kCursorForward;
       } else {
         AppendCsiCount(gap, 'C', out);
       }
@@ -123,9 +123,9 @@ void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
     // Never on the last row, so the line feed never scrolls.
     out += "\r\n";
   } else if (row == 0 && column == 0) {
-    out += "\x1b[H";
+    out += escape::kCursorHome;
   } else {
-    out += "\x1b[";
+    out += escape::kCsi;
     AppendNumber(row + 1, out);
     if (column != 0) {
       out += ';';
@@ -157,7 +157,7 @@ int ScreenRenderer::DrawRun(int row, int column, int count, bool lastInRow, cons
       if (lastInRow) {
         cursorMoves = false;
       } else if (count == 1) {
-        out += "\x1b[C";
+        out += escape::kCursorForward;
       } else {
         AppendCsiCount(count, 'C', out);
       }
@@ -187,7 +187,7 @@ void ScreenRenderer::LeaveCursor(const ScreenFrame& frame, std::string& out) {
   const int cell = std::clamp(frame.cursorCell, 0, rows_ * kColumns - 1);
   MoveTo(cell / kColumns, cell % kColumns, out);
   if (!cursorVisible_ || !cursorVisibleKnown_) {
-    out += "\x1b[?25h";
+    out += escape::kShowCursor;
     cursorVisible_ = true;
     cursorVisibleKnown_ = true;
   }
@@ -195,7 +195,7 @@ void ScreenRenderer::LeaveCursor(const ScreenFrame& frame, std::string& out) {
 
 void ScreenRenderer::Leave(const ScreenFrame& frame, std::string& out) {
   if (pen_.foreground != kTerminalDefault || pen_.background != kTerminalDefault || pen_.blink) {
-    out += "\x1b[0m";
+    out += escape::kSgrReset;
     pen_ = Pen{};
   }
   ScreenFrame visible = frame;
@@ -204,8 +204,10 @@ void ScreenRenderer::Leave(const ScreenFrame& frame, std::string& out) {
 }
 
 void ScreenRenderer::Suspend(std::string& out) {
-  out += "\x1b[0m\x1b[?25h";
-  out += "\x1b[" + std::to_string(rows_) + "H\r\n";
+  out += escape::kSgrReset;
+  out += escape::kShowCursor;
+  AppendCsiCount(rows_, 'H', out);
+  out += "\r\n";
   Invalidate();
   cursorVisible_ = true;
   cursorVisibleKnown_ = false;
