@@ -43,7 +43,7 @@ void EnableCursorEmulation() {}
 VideoModeInfo GetVideoMode() {
   const std::uint8_t mode = MachineAfterRequests().VideoMode();
   const bool fortyColumns = mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13;
-  return VideoModeInfo{mode, static_cast<std::uint8_t>(fortyColumns ? 40 : 80)};
+  return VideoModeInfo{mode, static_cast<std::uint8_t>(fortyColumns ? 40 : kColumns)};
 }
 
 void SetVideoMode(std::uint8_t mode) { MachineAfterRequests().SetVideoMode(mode); }
