@@ -4,25 +4,23 @@
 
 #include "host/terminal_graphics/kitty_graphics.h"
 #include "host/terminal_graphics/sixel_graphics.h"
+#include "host/text_render/escape_codes.h"
 #include "pc/hardware.h"
 
 namespace terminal {
 
 namespace {
 
+namespace escape = text_render::escape;
 using terminal_graphics::CellGeometry;
 using terminal_graphics::CellRect;
 
-constexpr char kSyncBegin[] = "\x1b[?2026h";
-constexpr char kSyncEnd[] = "\x1b[?2026l";
 // The final picture is drawn in a frame without the VGA's cursor, with
 // blinking characters in their shown phase: the terminal's own cursor
 // stands there for the shell's prompt.
 constexpr std::int64_t kFinalFrame = 8;
 
-void MoveTo(int row, int column, std::string& out) {
-  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
+void MoveTo(int row, int column, std::string& out) { escape::AppendCursorTo(row + 1, column + 1, out); }
 
 }  // namespace
 
@@ -64,7 +62,7 @@ void PixelPainter::SendRegion(CellRect rect, std::string& out) {
 void PixelPainter::SendWhole(std::string& out) {
   if (protocol_ == PixelProtocol::kKitty) {
     // The image itself replaced: a new picture of the same id and placement.
-    out += "\x1b[H";
+    out += escape::kCursorHome;
     terminal_graphics::CopyRegion(wanted_, {0, 0, pc::kColumns, geometry_.rows}, geometry_, rgb_);
     terminal_graphics::AppendKittyImage(rgb_, geometry_.WidthPx(), geometry_.HeightPx(), out);
   } else {
@@ -84,11 +82,14 @@ bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameN
   vga::Rasterise(state, frameNumber, frame_);
   terminal_graphics::ScaleToCells(frame_, vga::kCellWidthPx, vga::kCellHeightPx, geometry_, wanted_);
   const std::size_t before = out.size();
-  out += kSyncBegin;
+  out += escape::kSyncBegin;
   const CellRect whole{0, 0, pc::kColumns, geometry_.rows};
   if (!valid_) {
     // What the terminal showed before goes: text, and pictures of other sizes.
-    out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    out += escape::kHideCursor;
+    out += escape::kSgrReset;
+    out += escape::kCursorHome;
+    out += escape::kEraseScreen;
     if (protocol_ == PixelProtocol::kKitty) terminal_graphics::AppendKittyDelete(out);
     SendWhole(out);
   } else {
@@ -100,7 +101,7 @@ bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameN
     }
     if (regions.empty()) out.resize(before);
   }
-  if (out.size() > before) out += kSyncEnd;
+  if (out.size() > before) out += escape::kSyncEnd;
   std::swap(shown_, wanted_);
   shownState_ = state;
   shownFrame_ = frameNumber;
@@ -115,15 +116,18 @@ bool PixelPainter::Paint(const model::Machine& machine, const ScreenChange&, std
 void PixelPainter::Leave(const model::Machine& machine, std::string& out) {
   const vga::ScreenState state = vga::CaptureState(machine);
   PaintFrame(state, kFinalFrame, true, out);
-  out += "\x1b[0m";
+  out += escape::kSgrReset;
   const int rows = geometry_.rows > 0 ? geometry_.rows : pc::kRows;
   const int cell = std::clamp(state.cursorCell, 0, rows * pc::kColumns - 1);
   MoveTo(cell / pc::kColumns, cell % pc::kColumns, out);
-  out += "\x1b[?25h";
+  out += escape::kShowCursor;
 }
 
 void PixelPainter::Suspend(std::string& out) {
-  out += "\x1b[0m\x1b[?25h\x1b[" + std::to_string(geometry_.rows > 0 ? geometry_.rows : pc::kRows) + "H\r\n";
+  out += escape::kSgrReset;
+  out += escape::kShowCursor;
+  escape::AppendCsiCount(geometry_.rows > 0 ? geometry_.rows : pc::kRows, 'H', out);
+  out += "\r\n";
   valid_ = false;
 }
 

@@ -22,11 +22,7 @@ std::string TooSmallNotice(const TerminalSize& size) {
   if (line.size() > static_cast<std::size_t>(size.columns)) line.resize(static_cast<std::size_t>(size.columns));
   const int row = (size.rows + 1) / 2;
   const int column = (size.columns - static_cast<int>(line.size())) / 2 + 1;
-  out += escape::kCsi;
-  escape::AppendNumber(row, out);
-  out += ';';
-  escape::AppendNumber(column, out);
-  out += 'H';
+  escape::AppendCursorTo(row, column, out);
   return out + line;
 }
 

@@ -97,6 +97,15 @@ inline void AppendCsiCount(int n, char final, std::string& out) {
   out += final;
 }
 
+// CUP: the cursor to `row` and `column`, counted from 1.
+inline void AppendCursorTo(int row, int column, std::string& out) {
+  out += kCsi;
+  AppendNumber(row, out);
+  out += ';';
+  AppendNumber(column, out);
+  out += 'H';
+}
+
 constexpr int CsiCountBytes(int n) { return 3 + Digits(n); }
 constexpr int CursorForwardBytes(int n) { return n == 1 ? 3 : CsiCountBytes(n); }
 
