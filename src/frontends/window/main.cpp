@@ -83,9 +83,13 @@ class Controls {
     news_ = true;
     changed_.notify_all();
   }
-  bool Stopped() {
+  // Whether a key asked loop play to stop since the last ask; asking takes
+  // it in, so a key that came before the play began is dropped there.
+  bool TakeStop() {
     std::lock_guard lock(mutex_);
-    return stop_;
+    const bool stop = stop_;
+    stop_ = false;
+    return stop;
   }
 
  private:
@@ -119,7 +123,7 @@ class WindowPlay final : public play::LoopFrontend {
     exitCode_ = machine.ExitCode();
     running_ = false;
   }
-  bool TakeKey() override { return controls_.Stopped(); }
+  bool TakeKey() override { return controls_.TakeStop(); }
   void Wait(std::int64_t ms) override { controls_.Wait(ms); }
   std::int64_t NowMs() override {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
