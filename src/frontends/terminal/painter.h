@@ -16,6 +16,7 @@ namespace terminal {
 struct ScreenChange {
   bool dirty = true;  // cells, the cursor or the colour table
   std::uint32_t changedRows = text_render::ScreenFrame::kAllRows;
+  std::int64_t behindUs = 0;  // output the clock has yet to absorb
 };
 
 class Painter {

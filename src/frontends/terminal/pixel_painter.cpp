@@ -19,6 +19,8 @@ using terminal_graphics::CellRect;
 // blinking characters in their shown phase: the terminal's own cursor
 // stands there for the shell's prompt.
 constexpr std::int64_t kFinalFrame = 8;
+// One VGA frame.
+constexpr std::int64_t kFrameUs = 14'268;
 
 void MoveTo(int row, int column, std::string& out) { escape::AppendCursorTo(row + 1, column + 1, out); }
 
@@ -109,7 +111,11 @@ bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameN
   return out.size() > before;
 }
 
-bool PixelPainter::Paint(const model::Machine& machine, const ScreenChange&, std::int64_t nowUs, std::string& out) {
+bool PixelPainter::Paint(const model::Machine& machine, const ScreenChange& change, std::int64_t nowUs,
+                         std::string& out) {
+  // Behind by more than a frame (a terminal slow to take the pictures in):
+  // frames go unpainted until the waits have caught up.
+  if (valid_ && change.behindUs > kFrameUs) return false;
   return PaintFrame(vga::CaptureState(machine), vga::FrameNumberAtUs(nowUs), false, out);
 }
 

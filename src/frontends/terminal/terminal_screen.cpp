@@ -78,7 +78,7 @@ void TerminalScreen::Update() {
   if (tooSmall_) return;
   const WriteKind kind = repaint_ ? WriteKind::kRepaint : dacChanged_ ? WriteKind::kLevel : WriteKind::kCells;
   const std::int64_t start = Now();
-  if (!painter_.Paint(machine_, {dirty_, changedRows_}, start, out_)) return;
+  if (!painter_.Paint(machine_, {dirty_, changedRows_, clock_.OwedUs()}, start, out_)) return;
   Send(kind, start);
   dirty_ = false;
   dacChanged_ = false;

@@ -54,6 +54,8 @@ class PacedClock final : public Clock {
 
   // The frontend spent `us` on its own output (rendering and writing).
   void ChargeOutput(std::int64_t us) { owedUs_ += us; }
+  // What the next waits are still to absorb: how far the run is behind.
+  std::int64_t OwedUs() const { return owedUs_; }
 
  private:
   Clock& real_;

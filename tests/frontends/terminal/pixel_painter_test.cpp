@@ -126,6 +126,19 @@ TEST(PixelPainter, OnePictureAVgaFrameTheRestAtTheNextShow) {
   EXPECT_FALSE(KittyCommands(out).empty());
 }
 
+TEST(PixelPainter, BehindByMoreThanAFrameItPaintsNothingUntilCaughtUp) {
+  Pc pc;
+  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  painter.Resized(kVgaSized, true);
+  Paint(painter, pc.machine, FrameUs(1));
+  pc.machine.StoreCell(0, 'A', 0x07);
+  std::string out;
+  EXPECT_FALSE(painter.Paint(pc.machine, {true, 1, 20'000}, FrameUs(2), out));
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(painter.Paint(pc.machine, {true, 1, 14'000}, FrameUs(3), out));
+  EXPECT_EQ(KittyCommands(out).size(), 1u);
+}
+
 TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
   Pc pc;
   pc.machine.MoveHardwareCursor(12 * 80);
