@@ -18,10 +18,18 @@
 
 namespace {
 
+// How many of the drips' passes have ended: one at each key test.
+struct PassCount final : model::MachineObserver {
+  int passes = 0;
+  void OnKeyTest(bool) override { ++passes; }
+};
+
 struct Pc {
   web::WebClock clock;
   model::BufferedKeyboard keyboard;
   model::Machine machine{clock, keyboard};
+  PassCount passCount;
+  Pc() { machine.AddObserver(&passCount); }
 };
 
 // The last run's PC stays after the intro ends: the page keeps showing its
@@ -59,6 +67,10 @@ EMSCRIPTEN_KEEPALIVE int korvex_run(int passes) {
   current->machine.EndAfterPasses(passes);
   return current->machine.Run(IntroMain);
 }
+
+// The passes of the drips the current run has been through (the page's
+// hint that a key ends them comes after the first).
+EMSCRIPTEN_KEEPALIVE int korvex_passes_done() { return current ? current->passCount.passes : 0; }
 
 // Loop play's stop: the run ends at its next service call with 0.
 EMSCRIPTEN_KEEPALIVE void korvex_stop() {

@@ -9,6 +9,8 @@ const kPassMs = 1704;
 
 await main(async () => {
   await withPage(async (page) => {
+    await sleep(4500);
+    if (!(await page.$eval('#key-hint', (hint) => hint.hidden))) fail('?passes=2: the key hint shows');
     const hooks = await waitForExit(page, 15000);
     if (hooks.exit !== '0') fail(`?passes=2: exit ${hooks.exit}`);
     const runMs = Number(hooks.runMs);
@@ -24,6 +26,7 @@ await main(async () => {
     // One pass a run, 0.3 s of credits: the second run begins 4.3 s in.
     await page.waitForSelector('#screen[data-runs="2"]', { timeout: 12000 });
     await sleep(500);
+    if (!(await page.$eval('#key-hint', (hint) => hint.hidden))) fail('?loop: the key hint shows');
     await page.keyboard.press('x');
     const keyedMs = Date.now();
     const hooks = await waitForExit(page, 2000);
