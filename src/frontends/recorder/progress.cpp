@@ -110,7 +110,11 @@ std::int64_t Progress::Passed(std::int64_t us) {
 
 void Progress::Ended(const model::Machine&, std::int64_t) {
   if (shownLength_ == 0) return;
-  write_("\r" + std::string(shownLength_, ' ') + "\r");
+  // Appended: g++ 12 at -O3 gives a false -Wrestrict for "\r" + std::string.
+  std::string blank(1, '\r');
+  blank.append(shownLength_, ' ');
+  blank += '\r';
+  write_(blank);
   shownLength_ = 0;
 }
 

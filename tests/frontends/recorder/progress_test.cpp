@@ -124,7 +124,10 @@ TEST(RecorderProgress, ShowsAfterASecondRedrawsAFewTimesASecondAndIsClearedAtThe
   const std::size_t shown = run.written.back().size() - 1;
   progress.Ended(run.machine, 4033850);
   ASSERT_EQ(run.written.size(), 6u);
-  EXPECT_EQ(run.written.back(), "\r" + std::string(shown, ' ') + "\r") << "cleared";
+  std::string cleared(1, '\r');  // appended: g++ 12 -O3 gives a false -Wrestrict for "\r" + std::string
+  cleared.append(shown, ' ');
+  cleared += '\r';
+  EXPECT_EQ(run.written.back(), cleared) << "cleared";
 }
 
 TEST(RecorderProgress, AShortRunLeavesNothing) {
