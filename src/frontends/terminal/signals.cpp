@@ -17,7 +17,7 @@ int gTtyFd = -1;
 termios gFound{};
 volatile sig_atomic_t gInRunMode = 0;
 volatile sig_atomic_t gAlternateScreen = 0;
-volatile sig_atomic_t gStopRequest = 0;
+volatile sig_atomic_t gSuspendRequest = 0;
 volatile sig_atomic_t gContinued = 0;
 volatile sig_atomic_t gResized = 0;
 
@@ -26,9 +26,9 @@ void OnBreakSignal(int) {
   if (machine != nullptr) machine->RequestCtrlBreak();
 }
 
-void OnStopRequest(int) {
+void OnSuspendRequest(int) {
   gContinued = 0;
-  gStopRequest = 1;
+  gSuspendRequest = 1;
 }
 void OnContinue(int) { gContinued = 1; }
 void OnResize(int) { gResized = 1; }
@@ -91,7 +91,7 @@ void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& fo
   gFound = found;
   gInRunMode = 1;
   for (int signalNumber : {SIGINT, SIGTERM, SIGQUIT}) Handle(signalNumber, OnBreakSignal, SA_RESTART);
-  Handle(SIGTSTP, OnStopRequest, SA_RESTART);
+  Handle(SIGTSTP, OnSuspendRequest, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);
   Handle(SIGHUP, OnHangupOrFatal, 0);
@@ -125,7 +125,7 @@ bool Take(volatile sig_atomic_t& flag) {
 }
 }  // namespace
 
-bool TakeStopRequest() { return Take(gStopRequest); }
+bool TakeSuspendRequest() { return Take(gSuspendRequest); }
 bool TakeContinued() { return Take(gContinued); }
 bool TakeResized() { return Take(gResized); }
 
@@ -138,11 +138,11 @@ SigttouBlocked::SigttouBlocked() {
 
 SigttouBlocked::~SigttouBlocked() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
-void StopSelf() {
+void SuspendSelf() {
   gInRunMode = 0;
   RaiseWithDefaultAction(SIGTSTP);
   // Continued.
-  Handle(SIGTSTP, OnStopRequest, SA_RESTART);
+  Handle(SIGTSTP, OnSuspendRequest, SA_RESTART);
   gInRunMode = 1;
 }
 

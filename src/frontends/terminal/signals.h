@@ -38,15 +38,17 @@ void RemoveSignalHandlers();
 // From here on the hang-up and fatal handlers leave the terminal alone.
 void SignalsTerminalRestored();
 
-// A stop request (Ctrl-Z) forgets any SIGCONT before it: TakeContinued
-// then tells whether the process was continued since.
-bool TakeStopRequest();
+// A suspend request (Ctrl-Z, SIGTSTP: the job is to be stopped and later
+// continued, unlike the machine's RequestStop, which ends the run) forgets
+// any SIGCONT before it: TakeContinued then tells whether the process was
+// continued since.
+bool TakeSuspendRequest();
 bool TakeContinued();
 bool TakeResized();
 
-// Stops the process as Ctrl-Z would with the default action; returns once
-// it is continued.
-void StopSelf();
+// Suspends the process as Ctrl-Z would with the default action (SIGTSTP);
+// returns once it is continued.
+void SuspendSelf();
 
 // SIGTTOU held back for a scope: the terminal's settings and output then go
 // through from the background too, as POSIX has it for a blocked SIGTTOU.

@@ -29,7 +29,7 @@ void TerminalSession::Serve(model::Machine& machine) { SignalsServe(machine); }
 
 bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop) {
   bool changed = false;
-  if (TakeStopRequest()) {
+  if (TakeSuspendRequest()) {
     {
       // Ctrl-Z stops the job's other processes at once (a shell that runs
       // the intro, a script), so the shell may already have taken the
@@ -45,7 +45,7 @@ bool TerminalSession::ServiceJobControl(const std::function<void()>& beforeStop)
     // Already stopped and continued since Ctrl-Z (the job was stopped by
     // its other processes and brought back meanwhile): no stop of its own,
     // which nothing would continue.
-    if (!TakeContinued()) StopSelf();
+    if (!TakeContinued()) SuspendSelf();
     TakeContinued();
     // The settings again, which stops the job once more if it was continued
     // in the background; it goes on when brought to the foreground.

@@ -15,9 +15,11 @@ inline bool IsModifierOrLock(SDL_Scancode code) {
          code == SDL_SCANCODE_NUMLOCKCLEAR || code == SDL_SCANCODE_SCROLLLOCK || code == SDL_SCANCODE_MODE;
 }
 
-// The intro only tests whether a keystroke waits, so the word needs no more
-// than the character where there is one.
-inline std::uint16_t BiosWord(const SDL_Keysym& key) {
+// The word the keyboard buffer gets for a key press: the key's USB HID
+// usage (SDL's scancode) in the high byte, where the BIOS would put its own
+// scan code, and the character, where there is one, in the low byte. The
+// intro only tests whether a keystroke waits, so it never reads the word.
+inline std::uint16_t HidUsageAndCharacter(const SDL_Keysym& key) {
   const auto character = key.sym >= 0 && key.sym < 0x80 ? static_cast<std::uint16_t>(key.sym) : std::uint16_t{0};
   return static_cast<std::uint16_t>((key.scancode & 0xFF) << 8) | character;
 }

@@ -346,7 +346,7 @@ void SdlDisplay::Handle(const void* anyEvent, InputSink& sink) {
       } else if (ctrl && (key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL)) {
         sink.OnCtrlBreak();
       } else if (!IsModifierOrLock(key.scancode)) {
-        sink.OnKeystroke(BiosWord(key));
+        sink.OnKeystroke(HidUsageAndCharacter(key));
       }
       break;
     }

@@ -72,7 +72,7 @@ GifEncoder::GifEncoder(int widthPx, int heightPx, GifOptions options, GifSink si
     error_ = std::string("GIF: ") + GifErrorString(writer_->gif->Error);
     return;
   }
-  if (options.loop) {
+  if (options.repeats) {
     static constexpr char kApplication[] = "NETSCAPE2.0";
     const std::array<GifByteType, 3> repeatForEver = {1, 0, 0};
     if (EGifPutExtensionLeader(writer_->gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||

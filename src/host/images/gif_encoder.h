@@ -6,7 +6,7 @@
 // giflib makes them; only two images are kept, so that a run of any length
 // takes the same memory.
 //
-//   GifEncoder gif(720, 400, {.loop = false}, [&](const char* data, std::size_t size) { ... });
+//   GifEncoder gif(720, 400, {.repeats = false}, [&](const char* data, std::size_t size) { ... });
 //   for (...) gif.AddFrame(image, 2);     // 2 centiseconds each
 //   gif.Finish(lastImage, 100, error);
 #pragma once
@@ -24,7 +24,7 @@ namespace images {
 struct GifOptions {
   // false: the animation plays once and stays on its last frame (no
   // NETSCAPE2.0 loop extension); true: it repeats for ever.
-  bool loop = false;
+  bool repeats = false;
 };
 
 // Takes the file's bytes, in order. What it was given before a failure is

@@ -11,7 +11,7 @@ namespace {
 void TeletypeWrite(std::uint8_t character) {
   const pc::CursorPosition position = pc::GetCursorPosition();
   if (console_detail::IsGlyph(character)) pc::WriteCharacterAtCursor(character, CurrentAttribute);
-  pc::SetCursorPosition(console_detail::MoveAfter(position, character));
+  pc::SetCursorPosition(console_detail::ActOnCharacter(position, character));
 }
 
 }  // namespace

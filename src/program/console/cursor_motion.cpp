@@ -4,7 +4,7 @@
 
 namespace console_detail {
 
-pc::CursorPosition MoveAfter(pc::CursorPosition position, std::uint8_t character) {
+pc::CursorPosition ActOnCharacter(pc::CursorPosition position, std::uint8_t character) {
   switch (character) {
     case kBell:
       pc::SoundBell();

@@ -1,5 +1,6 @@
-// How the cursor moves after a character, shared by WriteChar and the
-// teletype output of the break path.
+// What a character does besides its glyph (the bell, scrolling) and where
+// the cursor goes after it, shared by WriteChar and the teletype output of
+// the break path.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,11 @@ constexpr bool IsGlyph(std::uint8_t character) {
          character != kCarriageReturn;
 }
 
-// The position after `character` at `position`: the bell sounds and stays,
-// backspace steps left to the window edge, carriage return goes to the left
-// column, line feed down a row (scrolling on the bottom row), and a glyph one
-// column right, wrapping to the next line past the right edge.
-pc::CursorPosition MoveAfter(pc::CursorPosition position, std::uint8_t character);
+// Acts on `character` at `position` and returns the cursor's next position:
+// the bell sounds and the cursor stays, backspace steps left to the window
+// edge, carriage return goes to the left column, line feed down a row and a
+// glyph one column right, wrapping to the next line past the right edge;
+// the window's content scrolls up when either leaves its bottom row.
+pc::CursorPosition ActOnCharacter(pc::CursorPosition position, std::uint8_t character);
 
 }  // namespace console_detail

@@ -42,7 +42,7 @@ void WriteChar(std::uint8_t character) {
       pc::StoreCell(cell, character, CurrentAttribute);
     }
   }
-  const pc::CursorPosition next = MoveAfter(position, character);
+  const pc::CursorPosition next = ActOnCharacter(position, character);
   pc::WriteCursorRecord(next);
   MoveVisibleCursor(static_cast<std::uint16_t>(next.row * ScreenColumns + next.column));
   if (BreakPending != 0) ActOnBreak();

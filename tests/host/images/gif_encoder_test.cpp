@@ -96,7 +96,7 @@ TEST(VgaGif, MergesIdenticalFramesEncodesChangedRectanglesAndKeepsTheLastFrameAp
 
 TEST(VgaGif, LoopsOnlyWhenAsked) {
   const Fixture f;
-  StreamedGif gif(6, 4, {.loop = true});
+  StreamedGif gif(6, 4, {.repeats = true});
   ASSERT_TRUE(gif.AddFrame(f.first, 2));
   std::string bytes, error;
   ASSERT_TRUE(gif.Finish(f.second, 100, bytes, error)) << error;
