@@ -64,7 +64,9 @@ PixelChoice ChoosePixels(const TerminalEnvironment& environment, PixelRequest re
   std::string why = !answer                          ? "it did not answer the device attributes request"
                     : !DeviceAttributeList(*answer)  ? "its answer to the device attributes request is not one"
                                                      : "it lists no sixel graphics among its device attributes";
-  if (Multiplexed(environment.term)) why += " (inside " + std::string(environment.term.substr(0, 4) == "tmux" ? "tmux" : "screen") + ", which hides the terminal outside)";
+  // Which multiplexer stands between is not known from TERM (tmux calls
+  // itself screen by default); its own answer is all that came.
+  if (Multiplexed(environment.term)) why += "; TERM=" + std::string(environment.term) + " is a multiplexer's, which answers for itself";
   return {PixelProtocol::kText, "--pixels: this terminal shows no pixels that korvex-intro knows of (" + why + "); the intro in text"};
 }
 

@@ -318,6 +318,11 @@ case "$CASE" in
     [ "$(cat "$WORK/err")" = "korvex-intro: --colours takes 16, 256 or 24bit, not '4096' (try --help)" ] ||
       fail "bad option: stderr $(cat "$WORK/err")"
     [ -s "$WORK/out" ] && fail "bad option: stdout $(cat "$WORK/out")"
+    setsid -w "$INTRO" --pixels=auto,kitty < /dev/null > "$WORK/out" 2> "$WORK/err"
+    rc=$?
+    [ "$rc" = 2 ] || fail "bad --pixels: exit code $rc"
+    [ "$(cat "$WORK/err")" = "korvex-intro: --pixels takes auto, kitty or sixel, not 'auto,kitty' (try --help)" ] ||
+      fail "bad --pixels: stderr $(cat "$WORK/err")"
     # So is a benchmark log that cannot be written.
     mkdir "$WORK/logdir"
     KORVEX_BENCH_LOG="$WORK/logdir" setsid -w "$INTRO" < /dev/null > "$WORK/out" 2> "$WORK/err"
@@ -375,6 +380,19 @@ SCRIPT
       [ "$(cat "$WORK/play.rc")" = 0 ] || fail "asciinema cat failed: $(cat "$WORK/play.err")"
       cmp -s "$WORK/played" "$WORK/cast.out" || fail "asciinema reads other bytes from the cast"
     fi
+    ;;
+  pixels)
+    # --pixels behind tmux, started from kitty (its marker inherited): tmux
+    # answers the device attributes itself, without sixel, and shows no
+    # kitty graphics: one line, then the intro in text as without --pixels.
+    write_run_script KITTY_WINDOW_ID=1 "--pixels --passes 1"
+    start_pane 80 25 "$WORK/run.sh"
+    expect_rc 0
+    expect_screen "$WORK/one_pass.bin"
+    [ "$(cursor)" = "0,11,1" ] || fail "cursor $(cursor), expected 0,11,1 (column 1, row 12, visible)"
+    [ "$(wc -l < "$WORK/err")" = 1 ] || fail "stderr: $(cat "$WORK/err")"
+    grep -q "^korvex-intro: --pixels: this terminal shows no pixels .*the intro in text$" "$WORK/err" ||
+      fail "stderr: $(cat "$WORK/err")"
     ;;
   passes)
     # Two passes and no key anywhere: the PC's own keystroke, so nothing is
