@@ -191,6 +191,20 @@ TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere
   }
 }
 
+TEST(PixelPainter, AResizeSendsTheWholePictureAtTheNewSizeAtTheNextFrame) {
+  Pc pc;
+  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  painter.Resized(kVgaSized, true);
+  Paint(painter, pc.machine, FrameUs(1));
+  painter.Resized({100, 30, 1000, 600}, true);  // 10x20 cells now
+  const auto commands = KittyCommands(Paint(painter, pc.machine, FrameUs(1)));
+  ASSERT_GE(commands.size(), 2u);
+  EXPECT_EQ(commands[0].keys.at("a"), "d");
+  EXPECT_EQ(commands[1].keys.at("a"), "T");
+  EXPECT_EQ(commands[1].keys.at("s"), "800");
+  EXPECT_EQ(commands[1].keys.at("v"), "500");
+}
+
 TEST(PixelPainter, CellSizeFromTheKernelOrElseFromTheTextAreaAskedFor) {
   PixelPainter painter(PixelProtocol::kKitty, 7, 15);
   painter.Resized({80, 24, 800, 456}, true);
