@@ -1,6 +1,7 @@
 // What the page's script calls: one run of the intro at a time on a fresh
 // modelled PC, keystrokes and Ctrl-Break into it, the page's visibility, and
-// the VGA's picture of it for the canvas.
+// the VGA's picture of it (or another card's, korvex_set_adapter) for the
+// canvas.
 #include <emscripten.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/vga/card.h"
 #include "host/vga/indexed_picture.h"
 #include "host/vga/rasteriser.h"
 #include "frontends/web/web_clock.h"
@@ -24,19 +26,25 @@ struct PassCount final : model::MachineObserver {
   void OnKeyTest(bool) override { ++passes; }
 };
 
+// The card of the next runs, in the mode its BIOS sets at power-on.
+model::Adapter adapter = model::Adapter::kVga;
+
 struct Pc {
+  explicit Pc(model::Adapter card)
+      : machine{clock, keyboard, {.videoMode = model::TraitsOf(card).powerOnMode, .adapter = card}} {
+    machine.AddObserver(&passCount);
+  }
   web::WebClock clock;
   model::BufferedKeyboard keyboard;
-  model::Machine machine{clock, keyboard};
+  model::Machine machine;
   PassCount passCount;
-  Pc() { machine.AddObserver(&passCount); }
 };
 
 // The last run's PC stays after the intro ends: the page keeps showing its
 // screen, cursor blinking, until a replay.
 std::unique_ptr<Pc> current;
 bool pageHidden = false;
-vga::IndexedPicture picture;
+std::unique_ptr<vga::IndexedPicture> picture = std::make_unique<vga::IndexedPicture>();
 vga::ScreenState shownState;  // what the picture was last brought to
 std::int64_t shownFrameNumber = 0;
 bool anyShown = false;
@@ -44,7 +52,8 @@ bool anyShown = false;
 // bottom in pixels (an empty rectangle where nothing changed).
 std::array<vga::PixelRect, pc::kRows> changedRects{};
 // The colour table as RGBA, and the picture's colours for a canvas that
-// cannot look them up itself.
+// cannot look them up itself (the VGA's picture is the largest of the
+// cards').
 std::array<std::uint32_t, vga::kColourSlots> rgbaColours{};
 std::vector<std::uint32_t> rgba(static_cast<std::size_t>(vga::kFrameWidthPx) * vga::kFrameHeightPx, 0);
 
@@ -58,11 +67,22 @@ std::uint32_t Rgba(vga::Rgb8 colour) {
 
 extern "C" {
 
+// The display card of the runs from now on, by its number in
+// model::Adapter (the page's settings name them): 1 when there is such a
+// card, 0 otherwise. The picture is then the card's size.
+EMSCRIPTEN_KEEPALIVE int korvex_set_adapter(int number) {
+  if (number < 0 || number >= static_cast<int>(model::kAdapterTraits.size())) return 0;
+  adapter = static_cast<model::Adapter>(number);
+  picture = std::make_unique<vga::IndexedPicture>(vga::CardFor(adapter));
+  anyShown = false;
+  return 1;
+}
+
 // Runs the intro from start to exit; the page calls it asynchronously, as
 // it gives the thread back in every wait. `passes` above 0 ends the drips
 // after that pass with a keystroke of the PC's own. Returns the exit code.
 EMSCRIPTEN_KEEPALIVE int korvex_run(int passes) {
-  current = std::make_unique<Pc>();
+  current = std::make_unique<Pc>(adapter);
   if (pageHidden) current->clock.Pause();
   current->machine.EndAfterPasses(passes);
   return current->machine.Run(IntroMain);
@@ -112,28 +132,29 @@ EMSCRIPTEN_KEEPALIVE int korvex_draw() {
   shownState = state;
   shownFrameNumber = frameNumber;
   anyShown = true;
-  const vga::PictureChange change = picture.Update(state, frameNumber);
+  const vga::PictureChange change = picture->Update(state, frameNumber);
   changedRects = change.rows;
   if (change.colours) {
     for (int slot = 0; slot < vga::kColourSlots; ++slot) {
-      rgbaColours[static_cast<std::size_t>(slot)] = Rgba(picture.Colours()[static_cast<std::size_t>(slot)]);
+      rgbaColours[static_cast<std::size_t>(slot)] = Rgba(picture->Colours()[static_cast<std::size_t>(slot)]);
     }
   }
   return (change.Pixels() ? 1 : 0) | (change.colours ? 2 : 0);
 }
 
-// The picture's 720x400 colour slots (16 bits each), and the colour table's
-// 512 RGBA entries.
-EMSCRIPTEN_KEEPALIVE const std::uint16_t* korvex_slots() { return picture.Slots().data(); }
+// The picture's colour slots (16 bits each; 720x400 on the VGA, the card's
+// size on another), and the colour table's 512 RGBA entries.
+EMSCRIPTEN_KEEPALIVE const std::uint16_t* korvex_slots() { return picture->Slots().data(); }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* korvex_colours() { return rgbaColours.data(); }
 
 // The picture in RGBA, each slot looked up, within [left, right) x [top,
 // bottom): for a canvas that cannot look colours up itself.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* korvex_rgba(int left, int top, int right, int bottom) {
-  const std::uint16_t* slots = picture.Slots().data();
+  const std::uint16_t* slots = picture->Slots().data();
+  const int width = picture->WidthPx();
   for (int y = top; y < bottom; ++y) {
-    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(y) * vga::kFrameWidthPx + left,
-                        last = static_cast<std::ptrdiff_t>(y) * vga::kFrameWidthPx + right;
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(y) * width + left,
+                        last = static_cast<std::ptrdiff_t>(y) * width + right;
          i < last; ++i) {
       rgba[static_cast<std::size_t>(i)] = rgbaColours[slots[i]];
     }

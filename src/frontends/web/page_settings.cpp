@@ -1,16 +1,18 @@
 // korvex-page-settings OUTPUT.cmake: what the page's script shares with the
 // other programs, as CMake variables for index.html.in, so that it takes
 // them from the headers that define them rather than repeating them: loop
-// play's defaults and limits, the intro's exit codes and the VGA picture's
-// size. Built and run on the host; the page's build with Emscripten reads
+// play's defaults and limits, the intro's exit codes, the VGA picture's
+// size, and the display cards by name with their pictures' sizes. Built and run on the host; the page's build with Emscripten reads
 // the file it writes.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "host/cli/play_options.h"
+#include "host/vga/card.h"
 #include "host/vga/rasteriser.h"
 #include "pc/hardware.h"
+#include "pc/model/adapter.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
       << "set(KORVEX_BREAK_EXIT_CODE " << int{pc::kBreakExitCode} << ")\n"
       << "set(KORVEX_FRAME_WIDTH_PX " << vga::kFrameWidthPx << ")\n"
       << "set(KORVEX_FRAME_HEIGHT_PX " << vga::kFrameHeightPx << ")\n";
+  // A JavaScript object: each card's name, its number for korvex_set_adapter
+  // and its picture's size.
+  out << "set(KORVEX_ADAPTERS_JS \"{";
+  for (const model::AdapterTraits& traits : model::kAdapterTraits) {
+    const vga::Card& card = vga::CardFor(traits.adapter);
+    out << (traits.adapter == model::Adapter::kVga ? "" : ", ") << traits.name << ": {index: " << static_cast<int>(traits.adapter)
+        << ", width: " << card.FrameWidthPx() << ", height: " << card.FrameHeightPx() << "}";
+  }
+  out << "}\")\n";
   out.close();
   if (!out || std::rename(temporary.c_str(), output.c_str()) != 0) {
     std::remove(temporary.c_str());

@@ -153,8 +153,8 @@ export async function canvasPixels(page) {
 }
 
 // Runs korvex-record with `args`, returning its PNG's RGBA pixels and the
-// trace text.
-export function record(args) {
+// trace text; the PNG must be `width` x `height` (the VGA's by default).
+export function record(args, { width = kWidth, height = kHeight } = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'korvex-record-'));
   try {
     const png = join(dir, 'screen.png');
@@ -165,30 +165,33 @@ export function record(args) {
       if (error.status !== 0 && error.status !== 255) throw error;
     }
     const image = PNG.sync.read(readFileSync(png));
-    if (image.width !== kWidth || image.height !== kHeight) fail(`korvex-record's PNG is ${image.width}x${image.height}`);
+    if (image.width !== width || image.height !== height) fail(`korvex-record's PNG is ${image.width}x${image.height}`);
     return { pixels: image.data, trace: readFileSync(trace, 'utf8') };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
 }
 
+// A card's picture: its width and its cells' size (the VGA's by default).
+export const kVgaGeometry = { width: kWidth, cellWidth: kCellWidth, cellHeight: kCellHeight };
+
 // Cells (column, row from 1) whose pixels differ between two RGBA frames,
 // apart from those `skip` says to leave out.
-export function differingCells(actual, expected, skip = () => false) {
+export function differingCells(actual, expected, skip = () => false, geometry = kVgaGeometry) {
   const cells = [];
   for (let row = 1; row <= 25; ++row) {
     for (let column = 1; column <= 80; ++column) {
       if (skip(column, row)) continue;
-      if (!cellEqual(actual, expected, column, row)) cells.push(`${column},${row}`);
+      if (!cellEqual(actual, expected, column, row, geometry)) cells.push(`${column},${row}`);
     }
   }
   return cells;
 }
 
-export function cellEqual(actual, expected, column, row) {
-  for (let y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) {
-    for (let x = (column - 1) * kCellWidth; x < column * kCellWidth; ++x) {
-      const i = (y * kWidth + x) * 4;
+export function cellEqual(actual, expected, column, row, { width, cellWidth, cellHeight } = kVgaGeometry) {
+  for (let y = (row - 1) * cellHeight; y < row * cellHeight; ++y) {
+    for (let x = (column - 1) * cellWidth; x < column * cellWidth; ++x) {
+      const i = (y * width + x) * 4;
       if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) return false;
     }
   }
