@@ -3,7 +3,8 @@
 // table and the ninth-column rule together. The glyphs are the ones the
 // intro leans on: the logo's hyphen and underscore, the drips' broken bar
 // and bullet, and a line-drawing character, whose ninth dot the VGA and the
-// MDA repeat from the eighth.
+// MDA repeat from the eighth; on the VGA also the credits' 'x', one of the
+// glyphs where DOSBox's 8x16 is not IBM's.
 //
 // Sources: the VGA's 8x16 as IBM's VGA ROM has it (listed as the Linux
 // console's lib/fonts/font_8x16.c); the EGA's 8x14 from the IBM EGA BIOS;
@@ -83,6 +84,12 @@ const std::vector<CardGlyphs>& Listings() {
            {"horizontal line", 0xC4, {".........", ".........", ".........", ".........", ".........", ".........",
                                       ".........", "#########", ".........", ".........", ".........", ".........",
                                       ".........", ".........", ".........", "........."}},
+           // One of the glyphs where DOSBox's 8x16 (and console-data's) is
+           // not IBM's: theirs is C3 66 3C 18 3C 66 C3, the arms to the
+           // cell's edges.
+           {"x", 'x', {".........", ".........", ".........", ".........", ".........", "##...##..",
+                       ".##.##...", "..###....", "..###....", "..###....", ".##.##...", "##...##..",
+                       ".........", ".........", ".........", "........."}},
        }},
       {"EGA", &vga::kEgaCard,
        {
