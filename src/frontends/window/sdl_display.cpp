@@ -173,11 +173,25 @@ bool HasDisplay(std::string& error) {
       }
       hasWayland = false;
     }
+    // An X display alone is asked first whether it answers, so that the line
+    // can name it (SDL says only that x11 is "not available") and SDL, whose
+    // failed start leaves its D-Bus connection behind, is not started.
+    if (!hasWayland) {
+      Display* display = XOpenDisplay(x11);
+      if (display == nullptr) {
+        error = std::string("no display: the X display '") + x11 + "' does not answer";
+        return false;
+      }
+      XCloseDisplay(display);
+    }
     // Only the kind of display that is set is tried, so that a missing one
     // says nothing on its own.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? "wayland,x11" : "x11");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // What the failed start left (its D-Bus connection) goes with it.
+    const std::string why = SDL_GetError();
+    SDL_Quit();
     // Name the display that did not answer: SDL says only that the kind of
     // display is "not available".
     const char* x11 = std::getenv("DISPLAY");
@@ -185,7 +199,7 @@ bool HasDisplay(std::string& error) {
     const char* tried = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool triedWayland = tried != nullptr && std::strncmp(tried, "wayland", 7) == 0;
     if (driver != nullptr && driver[0] != '\0') {
-      error = std::string("no display: ") + SDL_GetError();
+      error = "no display: " + why;
     } else if (triedWayland && x11 != nullptr && x11[0] != '\0') {
       error = std::string("no display: neither the Wayland display '") + wayland + "' nor the X display '" + x11 +
               "' answers";
