@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal_query.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +21,17 @@ std::int64_t NowMs() {
 
 // The answer to DA1 is complete: CSI ? ... c.
 bool DeviceAttributesComplete(std::string_view read) { return DeviceAttributeList(read).has_value(); }
+
+// `read` without the answers in it: the keys typed meanwhile.
+std::string TypedBytes(std::string read) {
+  for (const char* start : {"\x1b[?", "\x1b[4;"}) {
+    const std::size_t at = read.find(start);
+    if (at == std::string::npos) continue;
+    const std::size_t end = read.find(start[2] == '?' ? 'c' : 't', at);
+    if (end != std::string::npos) read.erase(at, end - at + 1);
+  }
+  return read;
+}
 
 }  // namespace
 
@@ -60,8 +72,17 @@ TerminalAnswers QueryTerminal(Tty& tty, bool askSize, int timeoutMs) {
       read.append(bytes, static_cast<std::size_t>(got));
     }
   }
+  // Keys typed before or during the exchange go back into the terminal's
+  // input, in order, where the kernel lets a program do that (TIOCSTI; a
+  // kernel with dev.tty.legacy_tiocsti=0 refuses it, and they are dropped).
+  for (const char c : TypedBytes(read)) {
+    if (::ioctl(tty.Fd(), TIOCSTI, &c) != 0) break;
+  }
   tty.Restore();
-  if (DeviceAttributesComplete(read)) answers.deviceAttributes = read.substr(read.find("\x1b[?"));
+  if (DeviceAttributesComplete(read)) {
+    const std::size_t start = read.find("\x1b[?");
+    answers.deviceAttributes = read.substr(start, read.find('c', start) - start + 1);
+  }
   if (askSize) ParseTextAreaSize(read, answers.textAreaWidthPx, answers.textAreaHeightPx);
   return answers;
 }

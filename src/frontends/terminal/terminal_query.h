@@ -23,8 +23,9 @@ struct TerminalAnswers {
 };
 
 // Sends the requests (the size only when `askSize`) in the run settings and
-// reads the answers for at most `timeoutMs`; bytes before them (keys typed
-// meanwhile) are dropped. The settings found are back afterwards.
+// reads the answers for at most `timeoutMs`; the other bytes read (keys
+// typed before or meanwhile) are put back into the terminal's input where
+// the kernel allows. The settings found are back afterwards.
 TerminalAnswers QueryTerminal(Tty& tty, bool askSize, int timeoutMs = kQueryTimeoutMs);
 
 // The text area's size from the answers read: CSI 4 ; height ; width t.
