@@ -37,15 +37,23 @@ std::string Queued(int fd) {
   return bytes;
 }
 
-TEST(QueryTerminal, TakesTheAnswersAndPutsTypedKeysBack) {
+// The pseudo-terminal's terminal side as the intro's terminal, its
+// settings saved.
+class QueryTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(pty.terminalSide, 0) << "no pseudo-terminal";
+    tty.Adopt(pty.terminalSide);
+    std::string error;
+    ASSERT_TRUE(tty.SaveSettings(error)) << error;
+  }
   PseudoTerminal pty;
-  ASSERT_GE(pty.terminalSide, 0) << "no pseudo-terminal";
+  terminal::Tty tty;
+};
+
+TEST_F(QueryTerminal, TakesTheAnswersAndPutsTypedKeysBack) {
   // TIOCSTI needs the terminal to be ours or CAP_SYS_ADMIN, and a kernel may
   // refuse it altogether (dev.tty.legacy_tiocsti=0): asked first.
-  terminal::Tty tty;
-  tty.Adopt(pty.terminalSide);
-  std::string error;
-  ASSERT_TRUE(tty.SaveSettings(error)) << error;
   ASSERT_TRUE(tty.EnterRunMode());  // no line editing: the byte readable at once
   const char probe = 'p';
   const bool pushes = ::ioctl(pty.terminalSide, TIOCSTI, &probe) == 0;
@@ -64,13 +72,7 @@ TEST(QueryTerminal, TakesTheAnswersAndPutsTypedKeysBack) {
   EXPECT_EQ(Queued(pty.terminalSide), "abx");
 }
 
-TEST(QueryTerminal, ATerminalThatSaysNothingCostsTheTimeoutAndNoMore) {
-  PseudoTerminal pty;
-  ASSERT_GE(pty.terminalSide, 0) << "no pseudo-terminal";
-  terminal::Tty tty;
-  tty.Adopt(pty.terminalSide);
-  std::string error;
-  ASSERT_TRUE(tty.SaveSettings(error)) << error;
+TEST_F(QueryTerminal, ATerminalThatSaysNothingCostsTheTimeoutAndNoMore) {
   const auto start = std::chrono::steady_clock::now();
   const terminal::TerminalAnswers answers = terminal::QueryTerminal(tty, false, 100);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
