@@ -11,13 +11,20 @@ CodecChoice ChoiceFor(Container container) {
     case Container::kMp4:
       return {"mp4", "libx264", AV_PIX_FMT_YUV420P, {{"preset", "ultrafast"}, {"crf", "18"}},
               {{"movflags", "+faststart"}}};
+    // VP9: libvpx's fastest realtime speed. It looked 25 frames ahead
+    // (68 MB at 1440x800) to no use in realtime: the frames came out the
+    // same without; each of eight threads kept its own state (42 MB more)
+    // and, measured, made the run slower, not faster; screen content's
+    // tools make the file half the size and come nearer the picture.
     case Container::kWebm:
       return {"webm",
               "libvpx-vp9",
               AV_PIX_FMT_YUV420P,
-              {{"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}, {"crf", "30"}},
+              {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "30"}, {"lag-in-frames", "0"},
+               {"tune-content", "screen"}},
               {},
-              true};
+              true,
+              1};
   }
   return {};
 }

@@ -24,6 +24,7 @@ struct CodecChoice {
   AvOptions encoderOptions;  // the encoder's own
   AvOptions muxerOptions;
   bool qualityOnly = false;  // no bit rate: the encoder's quality option alone decides
+  int threads = 0;           // the encoder's threads; 0: the encoders' common number
 };
 
 // Of the conversions measured on the intro's pictures (through H.264 at

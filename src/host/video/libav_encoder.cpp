@@ -121,7 +121,7 @@ bool LibavEncoder::Open(std::string& error) {
   c.encoder->framerate = av_inv_q(frameLength);
   c.encoder->sample_aspect_ratio = AVRational{1, 1};
   // More threads hold more frames: eight keep the memory within bounds.
-  c.encoder->thread_count = kThreads;
+  c.encoder->thread_count = choice.threads > 0 ? choice.threads : kThreads;
   DescribeColour(*c.encoder, choice.pixelFormat);
   if ((c.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) c.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = DictionaryOf(choice.encoderOptions);
