@@ -1,8 +1,9 @@
 // korvex-page-settings OUTPUT.cmake: what the page's script shares with the
 // other programs, as CMake variables for index.html.in, so that it takes
 // them from the headers that define them rather than repeating them: loop
-// play's defaults and limits, the intro's exit codes, the VGA picture's
-// size, and the display cards by name with their pictures' sizes. Built and run on the host; the page's build with Emscripten reads
+// play's defaults and limits, the intro's exit codes, the screen's rows, the
+// VGA picture's size, and the display cards by name with their pictures'
+// sizes. Built and run on the host; the page's build with Emscripten reads
 // the file it writes.
 #include <cstdio>
 #include <fstream>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
       << "set(KORVEX_MAX_PAUSE_SECONDS " << cli::kMaxPauseSeconds << ")\n"
       << "set(KORVEX_NORMAL_EXIT_CODE " << int{pc::kNormalExitCode} << ")\n"
       << "set(KORVEX_BREAK_EXIT_CODE " << int{pc::kBreakExitCode} << ")\n"
+      << "set(KORVEX_ROWS " << pc::kRows << ")\n"
       << "set(KORVEX_FRAME_WIDTH_PX " << vga::kFrameWidthPx << ")\n"
       << "set(KORVEX_FRAME_HEIGHT_PX " << vga::kFrameHeightPx << ")\n";
   // A JavaScript object: each card's name, its number for korvex_set_adapter

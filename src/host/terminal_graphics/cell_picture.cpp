@@ -40,7 +40,7 @@ std::vector<CellRect> ChangedRegions(const images::Image& shown, const images::I
   const int cellBytes = geometry.cellWidthPx * static_cast<int>(sizeof(vga::Rgb8));
   for (int row = 0; row < geometry.rows; ++row) {
     int first = -1, last = -1;
-    for (int column = 0; column < 80; ++column) {
+    for (int column = 0; column < pc::kColumns; ++column) {
       bool differs = false;
       for (int line = 0; line < geometry.cellHeightPx && !differs; ++line) {
         const int x = column * geometry.cellWidthPx;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/images/image.h"
+#include "pc/hardware.h"
 
 namespace terminal_graphics {
 
@@ -14,8 +15,8 @@ namespace terminal_graphics {
 struct CellGeometry {
   int cellWidthPx = 0;
   int cellHeightPx = 0;
-  int rows = 25;
-  int WidthPx() const { return 80 * cellWidthPx; }
+  int rows = pc::kRows;
+  int WidthPx() const { return pc::kColumns * cellWidthPx; }
   int HeightPx() const { return rows * cellHeightPx; }
   friend bool operator==(const CellGeometry&, const CellGeometry&) = default;
 };
