@@ -22,8 +22,10 @@ constexpr std::uint16_t kMonoTextSegment = 0xB000;  // what video mode 7 display
 // ---- Video modes (video BIOS function 0x00) --------------------------------------
 constexpr std::uint8_t kColourTextMode = 0x03;      // 80x25 in 16 colours
 constexpr std::uint8_t kMonochromeTextMode = 0x07;  // the MDA's and the Hercules card's
-// Modes 0 to 3 and 7 show characters; every other mode draws pixels.
-constexpr bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == kMonochromeTextMode; }
+// Modes 0 to 3 show characters in colour (or grey), mode 7 in monochrome;
+// every other mode draws pixels.
+constexpr bool IsColourTextMode(std::uint8_t mode) { return mode <= 3; }
+constexpr bool IsTextMode(std::uint8_t mode) { return IsColourTextMode(mode) || mode == kMonochromeTextMode; }
 
 // ---- The CRT controller ------------------------------------------------------------
 // The index port, in the colour modes and in mode 7; the data port follows

@@ -52,8 +52,9 @@ TEST(DocumentedHardware, TextModesAreZeroToThreeAndSeven) {
   // graphics; 7: monochrome text; 8-0x0A: PCjr graphics; 0x0D-0x13: EGA and
   // VGA graphics.
   for (int mode = 0; mode <= 0x13; ++mode) {
-    const bool text = mode <= 3 || mode == 7;
-    EXPECT_EQ(pc::IsTextMode(static_cast<std::uint8_t>(mode)), text) << "mode " << mode;
+    const bool colourText = mode <= 3;
+    EXPECT_EQ(pc::IsColourTextMode(static_cast<std::uint8_t>(mode)), colourText) << "mode " << mode;
+    EXPECT_EQ(pc::IsTextMode(static_cast<std::uint8_t>(mode)), colourText || mode == 7) << "mode " << mode;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "frontends/terminal/pixel_choice.h"
 
+#include "host/text_render/escape_codes.h"
+
 namespace terminal {
 
 namespace {
@@ -30,11 +32,12 @@ bool NeedsDeviceAttributes(const TerminalEnvironment& environment, PixelRequest 
 }
 
 std::optional<std::string> DeviceAttributeList(std::string_view answer) {
-  const std::size_t start = answer.find("\x1b[?");
+  const std::string_view prefix = text_render::escape::kDecPrivateCsi;
+  const std::size_t start = answer.find(prefix);
   if (start == std::string_view::npos) return std::nullopt;
-  const std::size_t end = answer.find('c', start + 3);
+  const std::size_t end = answer.find('c', start + prefix.size());
   if (end == std::string_view::npos) return std::nullopt;
-  const std::string_view list = answer.substr(start + 3, end - start - 3);
+  const std::string_view list = answer.substr(start + prefix.size(), end - start - prefix.size());
   for (const char c : list) {
     if ((c < '0' || c > '9') && c != ';') return std::nullopt;
   }

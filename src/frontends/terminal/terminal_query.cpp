@@ -8,10 +8,13 @@
 #include <cerrno>
 
 #include "frontends/terminal/pixel_choice.h"
+#include "host/text_render/escape_codes.h"
 
 namespace terminal {
 
 namespace {
+
+namespace escape = text_render::escape;
 
 std::int64_t NowMs() {
   timespec now{};
@@ -24,10 +27,14 @@ bool DeviceAttributesComplete(std::string_view read) { return DeviceAttributeLis
 
 // `read` without the answers in it: the keys typed meanwhile.
 std::string TypedBytes(std::string read) {
-  for (const char* start : {"\x1b[?", "\x1b[4;"}) {
-    const std::size_t at = read.find(start);
+  struct Answer {
+    std::string_view start;
+    char final;
+  };
+  for (const Answer answer : {Answer{escape::kDecPrivateCsi, 'c'}, Answer{escape::kTextAreaSizeAnswer, 't'}}) {
+    const std::size_t at = read.find(answer.start);
     if (at == std::string::npos) continue;
-    const std::size_t end = read.find(start[2] == '?' ? 'c' : 't', at);
+    const std::size_t end = read.find(answer.final, at);
     if (end != std::string::npos) read.erase(at, end - at + 1);
   }
   return read;
@@ -36,11 +43,12 @@ std::string TypedBytes(std::string read) {
 }  // namespace
 
 bool ParseTextAreaSize(std::string_view answers, int& widthPx, int& heightPx) {
-  const std::size_t start = answers.find("\x1b[4;");
+  const std::string_view prefix = escape::kTextAreaSizeAnswer;
+  const std::size_t start = answers.find(prefix);
   if (start == std::string_view::npos) return false;
   const std::size_t end = answers.find('t', start);
   if (end == std::string_view::npos) return false;
-  const std::string_view body = answers.substr(start + 4, end - start - 4);
+  const std::string_view body = answers.substr(start + prefix.size(), end - start - prefix.size());
   const std::size_t semicolon = body.find(';');
   if (semicolon == std::string_view::npos) return false;
   const std::optional<int> height = ParseBoundedNumber(body.substr(0, semicolon), 1'000'000);
@@ -54,7 +62,9 @@ bool ParseTextAreaSize(std::string_view answers, int& widthPx, int& heightPx) {
 TerminalAnswers QueryTerminal(Tty& tty, bool askSize, int timeoutMs) {
   TerminalAnswers answers;
   if (!tty.EnterRunMode()) return answers;
-  const std::string request = std::string(askSize ? "\x1b[14t" : "") + "\x1b[c";
+  std::string request;
+  if (askSize) request += escape::kRequestTextAreaSizePx;
+  request += escape::kRequestDeviceAttributes;
   std::string read;
   if (tty.WriteAll(request)) {
     const std::int64_t endMs = NowMs() + timeoutMs;
@@ -80,7 +90,7 @@ TerminalAnswers QueryTerminal(Tty& tty, bool askSize, int timeoutMs) {
   }
   tty.Restore();
   if (DeviceAttributesComplete(read)) {
-    const std::size_t start = read.find("\x1b[?");
+    const std::size_t start = read.find(escape::kDecPrivateCsi);
     answers.deviceAttributes = read.substr(start, read.find('c', start) - start + 1);
   }
   if (askSize) ParseTextAreaSize(read, answers.textAreaWidthPx, answers.textAreaHeightPx);

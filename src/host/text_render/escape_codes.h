@@ -1,7 +1,9 @@
-// The escape sequences the programs send a terminal, spelt in this one
-// place: the DEC private modes they switch, named (as FTXUI's DECMode), the
-// fixed sequences built from them at compile time, and what the counted
-// ones cost in bytes, so that the cheapest form can be chosen.
+// The escape sequences of the terminal's text screen, spelt in this one
+// place: the DEC private modes the programs switch, named (as FTXUI's
+// DECMode), the fixed sequences built from them at compile time, the
+// requests and the answers' starts, and what the counted sequences cost in
+// bytes, so that the cheapest form can be chosen. (The graphics protocols'
+// own sequences stay with their encoders in host/terminal_graphics.)
 #pragma once
 
 #include <cstddef>
@@ -47,9 +49,12 @@ class Sequence {
   std::size_t size_ = 0;
 };
 
+// CSI ?: the DEC private modes, and the answer to DA1.
+constexpr Sequence kDecPrivateCsi = "\x1b[?";
+
 // CSI ? mode final.
 consteval Sequence DecSequence(DecMode mode, char final) {
-  Sequence sequence("\x1b[?");
+  Sequence sequence = kDecPrivateCsi;
   char digits[8] = {};
   int used = 0;
   for (int n = static_cast<int>(mode); n > 0; n /= 10) digits[used++] = static_cast<char>('0' + n % 10);
@@ -67,6 +72,13 @@ constexpr Sequence kSgrReset = "\x1b[0m";   // the terminal's own colours, no bl
 constexpr Sequence kCursorHome = "\x1b[H";
 constexpr Sequence kEraseScreen = "\x1b[2J";
 constexpr Sequence kCursorForward = "\x1b[C";  // one column
+
+// Requests whose answers come back as input: DA1, answered CSI ? list c;
+// XTWINOPS 14, the text area's size in pixels, answered CSI 4 ; height ;
+// width t.
+constexpr Sequence kRequestDeviceAttributes = "\x1b[c";
+constexpr Sequence kRequestTextAreaSizePx = "\x1b[14t";
+constexpr Sequence kTextAreaSizeAnswer = "\x1b[4;";
 
 constexpr Sequence kShowCursor = Set(DecMode::kCursorVisible);
 constexpr Sequence kHideCursor = Reset(DecMode::kCursorVisible);

@@ -26,7 +26,7 @@ void ConsoleStartup() {
   std::uint8_t rows = static_cast<std::uint8_t>(rowsMinusOne + 1);
   // No EGA or VGA video service: an older card, which shows snow in the
   // colour text modes.
-  SnowAvoidance = rowsMinusOne == 0 && video.mode <= 3;
+  SnowAvoidance = rowsMinusOne == 0 && pc::IsColourTextMode(video.mode);
   if (rowsMinusOne == 0) rows = pc::kRows;
   Window = OutputWindow{0, 0, static_cast<std::uint8_t>(ScreenColumns - 1), static_cast<std::uint8_t>(rows - 1)};
 
