@@ -9,70 +9,13 @@
 // times a second (as the cursor turns). Not a test.
 // usage: KORVEX_SITE_DIR=build/site KORVEX_RECORD=build/src/frontends/recorder/korvex-record \
 //          node bench/web-cpu.mjs [RUNS]
-import { readdirSync, readFileSync } from 'node:fs';
-
 import { sleep, waitForExit, withPage } from '../tests/frontends/web/harness.mjs';
+import { kPixelated, kTurnMs, leastPage, meter } from './chromium-cpu.mjs';
 
 const kIdleMs = 5000;
 const kSettleMs = 1500;
 const runs = Number(process.argv[2] || 3);
 
-function stat(pid) {
-  return readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
-}
-
-// User and system time of a process, in seconds.
-function cpuSeconds(pid) {
-  try {
-    const fields = stat(pid);
-    return (Number(fields[11]) + Number(fields[12])) / 100;  // utime, stime: clock ticks of 10 ms
-  } catch {
-    return 0;  // gone meanwhile
-  }
-}
-
-// The processes of a type (renderer, gpu-process) under this browser.
-function processes(browserPid, type) {
-  const found = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (!readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes(`--type=${type}`)) continue;
-      for (let pid = Number(entry); pid > 1; pid = Number(stat(pid)[1])) {
-        if (pid === browserPid) {
-          found.push(Number(entry));
-          break;
-        }
-      }
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return found;
-}
-
-// CPU seconds of each type since the meter was made.
-function meter(browserPid) {
-  const types = ['renderer', 'gpu-process'];
-  const pids = Object.fromEntries(types.map((type) => [type, processes(browserPid, type)]));
-  const start = Object.fromEntries(types.map((type) => [type, pids[type].reduce((sum, pid) => sum + cpuSeconds(pid), 0)]));
-  const startMs = performance.now();
-  return () => {
-    const seconds = (performance.now() - startMs) / 1000;
-    const share = (type) => (pids[type].reduce((sum, pid) => sum + cpuSeconds(pid), 0) - start[type]) / seconds;
-    return { renderer: share('renderer'), gpu: share('gpu-process') };
-  };
-}
-
-const kLeastPage = `<!DOCTYPE html><body style="margin:0;background:#000">
-<canvas width="720" height="400" style="width:720px;height:540px;image-rendering:pixelated"></canvas>
-<script>
-  const context = document.querySelector('canvas').getContext('2d', { alpha: false });
-  const lines = new ImageData(720, 2);
-  let on = false;
-  window.turn = () => { on = !on; lines.data.fill(on ? 170 : 0); context.putImageData(lines, 0, 189); };
-  window.everyFrame = () => { turn(); requestAnimationFrame(everyFrame); };
-</script>`;
 
 const results = { whole: [], idle: [], leastFrames: [], leastTurns: [] };
 for (let i = 0; i < runs; ++i) {
@@ -93,9 +36,9 @@ for (let i = 0; i < runs; ++i) {
     results.idle.push(measure());
 
     await page.goto(`${origin}/korvex-intro.js`);
-    await page.setContent(kLeastPage);
+    await page.setContent(leastPage(kPixelated));
     await sleep(kSettleMs);
-    await page.evaluate(() => { window.timer = setInterval(window.turn, 1000 / (70.086 / 8)); });
+    await page.evaluate((turnMs) => { window.timer = setInterval(window.turn, turnMs); }, kTurnMs);
     measure = meter(browserPid);
     await sleep(kIdleMs);
     results.leastTurns.push(measure());
