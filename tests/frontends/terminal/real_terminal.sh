@@ -13,30 +13,7 @@
 set -uo pipefail
 terminal=$1 mode=$2 rep=$3 intro=$4 record=$5 screenshot_check=$6
 
-work=$(mktemp -d)
-xserver= app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL ($terminal): $*" >&2
-  [ -s "$work/terminal.log" ] && { echo "--- $terminal's output:" >&2; tail -n 20 "$work/terminal.log" >&2; }
-  exit 1
-}
-skip() { echo "SKIP ($terminal): $*"; exit 77; }
-wait_for() {  # SECONDS FILE
-  local i
-  for ((i = 0; i < $1 * 20; i++)); do
-    [ -e "$2" ] && return 0
-    [ -n "$app" ] && ! kill -0 "$app" 2>/dev/null && return 1
-    sleep 0.05
-  done
-  return 1
-}
+source "$(dirname "$0")/real_terminal_run.sh"
 
 for tool in Xvfb xdotool xwd script "$terminal"; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -70,33 +47,8 @@ script -qfc "'$intro' --passes 1" "$work/typescript" > /dev/null 2>&1
 : > "$work/recorded"
 SCRIPT
 
-# The terminal alone decides TERM; nothing of the environment this test
-# runs in may tell the intro about another terminal.
-clean_env=(env -u TERM -u COLORTERM -u TERM_PROGRAM -u KITTY_WINDOW_ID -u MLTERM -u VTE_VERSION -u XTERM_VERSION
-  -u TMUX -u WT_SESSION -u KONSOLE_VERSION -u NO_COLOR ENV="$work/rc" PS1='$ ' LC_ALL=C.UTF-8)
-case "$terminal" in
-  xterm) "${clean_env[@]}" xterm -geometry 80x24 -e sh -i >"$work/terminal.log" 2>&1 & ;;
-  kitty)
-    # Software OpenGL: no GPU here.
-    "${clean_env[@]}" LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o remember_window_size=no \
-      -o initial_window_width=80c -o initial_window_height=24c -o window_padding_width=0 \
-      -o cursor_blink_interval=0 -o allow_remote_control=no -o update_check_interval=0 \
-      sh -i >"$work/terminal.log" 2>&1 &
-    ;;
-  mlterm) "${clean_env[@]}" mlterm -g 80x24 -e sh -i >"$work/terminal.log" 2>&1 & ;;
-  *) fail "unknown terminal" ;;
-esac
-app=$!
-if ! wait_for 30 "$work/calibrate"; then
-  kill -0 "$app" 2>/dev/null && fail "the shell did not start in 30 s"
-  skip "$terminal cannot start here: $(tail -n 1 "$work/terminal.log")"
-fi
-
-wid=$(xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
-[ -n "$wid" ] || fail "no window of $terminal"
-sleep 0.5  # the magenta drawn
-xwd -id "$wid" -silent >"$work/calibration.xwd" || fail "xwd failed"
-: >"$work/go"
+start_terminal
+calibrate
 wait_for 10 "$work/started" || fail "the intro did not start"
 sleep 1
 # The pointer over the window gives it the keyboard (no window manager).
