@@ -11,21 +11,11 @@
 #include <chrono>
 #include <string>
 
+#include "support/pseudo_terminal.h"
+
 namespace {
 
-struct PseudoTerminal {
-  int master = -1;
-  int terminalSide = -1;
-  PseudoTerminal() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-    terminalSide = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  }
-  ~PseudoTerminal() {
-    if (master >= 0) ::close(master);
-  }
-  void Type(const std::string& bytes) const { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-};
+using test::PseudoTerminal;
 
 std::string Queued(int fd) {
   int waiting = 0;
@@ -63,7 +53,7 @@ TEST_F(QueryTerminal, TakesTheAnswersAndPutsTypedKeysBack) {
   ASSERT_EQ(probed, "p");
   // Typed ahead, then mlterm's answers, then typed again; all queued before
   // the question, as a quick terminal's answer is.
-  pty.Type(std::string("ab") + "\x1b[4;456;800t" + "\x1b[?63;1;2;3;4;6;7;15;18;22;29c" + "x");
+  ASSERT_TRUE(pty.Type(std::string("ab") + "\x1b[4;456;800t" + "\x1b[?63;1;2;3;4;6;7;15;18;22;29c" + "x"));
   const terminal::TerminalAnswers answers = terminal::QueryTerminal(tty, true);
   ASSERT_TRUE(answers.deviceAttributes.has_value());
   EXPECT_EQ(*answers.deviceAttributes, "\x1b[?63;1;2;3;4;6;7;15;18;22;29c");

@@ -12,32 +12,11 @@
 #include <string>
 
 #include "pc/model/virtual_clock.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
-// A pseudo-terminal: the session gets its terminal side, the test reads what
-// was written from the other.
-struct PseudoTerminal {
-  int master = -1;
-  int terminalSide = -1;
-  PseudoTerminal() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-    terminalSide = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  }
-  ~PseudoTerminal() {
-    if (master >= 0) ::close(master);
-  }
-  std::string Written() const {
-    std::string out;
-    const int flags = ::fcntl(master, F_GETFL);
-    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = ::read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
-    return out;
-  }
-};
+using test::PseudoTerminal;
 
 bool Canonical(int fd) {
   termios settings{};
