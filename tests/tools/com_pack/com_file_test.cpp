@@ -15,6 +15,7 @@
 
 #include "com_pack/com_file.h"
 #include "com_pack/lz.h"
+#include "support/scratch_folder.h"
 #include "tools/com_pack/noise.h"
 
 namespace {
@@ -132,8 +133,8 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 }
 
 TEST(ComPackTool, PacksOrSaysWhyInOneLineAndLeavesNoOutput) {
-  const fs::path folder = fs::absolute("com-pack-tool");
-  fs::remove_all(folder);
+  const test::Scratch scratch;
+  const fs::path folder = scratch / "com-pack-tool";
   fs::create_directories(folder);
   WriteBytes(folder / "STUB.BIN", kStub);
   WriteBytes(folder / "BAD.BIN", {0xC3});
