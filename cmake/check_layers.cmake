@@ -9,29 +9,8 @@
 if(NOT DEFINED TABLE)
   set(TABLE ${ROOT}/src/layers.txt)
 endif()
-if(NOT EXISTS ${TABLE})
-  message(FATAL_ERROR "layers: no table at ${TABLE}")
-endif()
-
-# The table: "FOLDER: ALLOWED..." lines; '#' starts a comment.
-file(STRINGS ${TABLE} table_lines)
-set(folders)
-foreach(line IN LISTS table_lines)
-  string(REGEX REPLACE "#.*" "" line "${line}")
-  string(STRIP "${line}" line)
-  if(line STREQUAL "")
-    continue()
-  endif()
-  if(NOT line MATCHES "^([A-Za-z0-9_/]+):(.*)$")
-    message(FATAL_ERROR "layers: ${TABLE}: cannot read the line '${line}'")
-  endif()
-  set(folder ${CMAKE_MATCH_1})
-  string(STRIP "${CMAKE_MATCH_2}" allowed)
-  separate_arguments(allowed UNIX_COMMAND "${allowed}")
-  string(MAKE_C_IDENTIFIER "${folder}" key)
-  set(allowed_${key} ${allowed})
-  list(APPEND folders ${folder})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/layers_table.cmake)
+korvex_read_layers(${TABLE})
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}
      ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/src/*.S ${ROOT}/src/*.in
