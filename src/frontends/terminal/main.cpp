@@ -8,7 +8,7 @@
 
 #include "host/output/output_file.h"
 #include "frontends/terminal/bench_log.h"
-#include "frontends/terminal/loop_play.h"
+#include "frontends/terminal/key_waits.h"
 #include "frontends/terminal/options.h"
 #include "frontends/terminal/pixel_setup.h"
 #include "pc/model/paced_clock.h"

@@ -44,8 +44,6 @@ bool BlinkingForegroundShown(std::int64_t frameNumber);
 // The cursor is on in frames 0-7 of every 16 and off in 8-15.
 bool CursorPhaseOn(std::int64_t frameNumber);
 
-// The same 8-bit colour the terminal's renderer works in.
-
 // Everything the VGA reads to draw one frame.
 struct ScreenState {
   std::array<std::uint8_t, pc::kCellMemoryBytes> cells{};  // character, attribute

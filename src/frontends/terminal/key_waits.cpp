@@ -1,4 +1,4 @@
-#include "frontends/terminal/loop_play.h"
+#include "frontends/terminal/key_waits.h"
 
 #include <fcntl.h>
 #include <poll.h>

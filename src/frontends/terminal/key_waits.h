@@ -1,5 +1,5 @@
-// The terminal's part in loop play: a keystroke is a request to stop, so
-// here, and only here, the program reads the terminal's input.
+// The terminal's waits for a key in loop play: a keystroke is a request to
+// stop, so here, and only here, the program reads the terminal's input.
 #pragma once
 
 #include <cstdint>
