@@ -11,7 +11,7 @@ WindowPlay::WindowPlay(std::unique_ptr<Pc>& pc, SharedScreen& screen, Controls& 
 
 model::Machine& WindowPlay::NextPc() {
   // The window shows this PC's screen until the next one's first show.
-  auto next = std::make_unique<Pc>(pc_->machine.TheAdapter());
+  auto next = std::make_unique<Pc>(pc_->machine.DisplayAdapter());
   Watch(next->machine);
   pc_ = std::move(next);
   status_.running = true;

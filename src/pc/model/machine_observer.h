@@ -21,7 +21,7 @@ class MachineObserver {
   // What the PC displays is to be shown now: before every wait, key test and
   // the program's end, and after a mode set, a change of the cursor's look,
   // a move of the shown cursor or a character written through the video
-  // service. The machine alone decides these (Machine::Show).
+  // service. The machine alone decides these (Board::Show).
   virtual void OnShow() {}
   virtual void OnProgramEnd(std::uint8_t /*exitCode*/, std::size_t /*keysWaiting*/) {}
 };

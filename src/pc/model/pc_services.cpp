@@ -1,5 +1,5 @@
-// pc/pc.h on the modelled PC: every service acts on the current machine.
-#include "pc/model/machine.h"
+// pc/pc.h on the modelled PC: every service acts on the current board.
+#include "pc/model/board.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -7,50 +7,50 @@ namespace pc {
 namespace {
 // Every service starts here, once, so requests from outside (keystrokes,
 // Ctrl-Break) are taken in between two of the program's calls.
-model::Machine& MachineAfterRequests() {
-  model::Machine& machine = model::Machine::Current();
-  machine.TakeRequests();
-  return machine;
+model::Board& BoardAfterRequests() {
+  model::Board& board = model::Board::Current();
+  board.TakeRequests();
+  return board;
 }
 constexpr std::uint8_t kEgaVgaRowsMinusOne = kRows - 1;
 }  // namespace
 
 void StoreCell(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute, std::uint16_t segment) {
-  MachineAfterRequests().StoreCellAt(segment, cellIndex, character, attribute);
+  BoardAfterRequests().StoreCellAt(segment, cellIndex, character, attribute);
 }
 
 void FillCells(std::uint16_t cellIndex, std::uint16_t count, std::uint8_t character, std::uint8_t attribute) {
-  MachineAfterRequests().FillCellsAt(kColourTextSegment, cellIndex, count, character, attribute);
+  BoardAfterRequests().FillCellsAt(kColourTextSegment, cellIndex, count, character, attribute);
 }
 
 // As on the PC: past the end of a retrace, then to the start of the next.
 void StoreCellInRetrace(std::uint16_t cellIndex, std::uint8_t character, std::uint8_t attribute) {
-  model::Machine& machine = MachineAfterRequests();
-  const std::uint16_t status = static_cast<std::uint16_t>(machine.CrtcBase() + kCrtcStatusOffset);
-  while ((machine.InPort(status) & kDisplayDisabled) != 0) {
+  model::Board& board = BoardAfterRequests();
+  const std::uint16_t status = static_cast<std::uint16_t>(board.CrtcBase() + kCrtcStatusOffset);
+  while ((board.InPort(status) & kDisplayDisabled) != 0) {
   }
-  while ((machine.InPort(status) & kDisplayDisabled) == 0) {
+  while ((board.InPort(status) & kDisplayDisabled) == 0) {
   }
-  machine.StoreCellAt(kColourTextSegment, cellIndex, character, attribute);
+  board.StoreCellAt(kColourTextSegment, cellIndex, character, attribute);
 }
 
-CursorPosition ReadCursorRecord() { return MachineAfterRequests().CursorRecord(); }
-void WriteCursorRecord(CursorPosition position) { MachineAfterRequests().WriteCursorRecord(position); }
-std::uint8_t BiosVideoMode() { return MachineAfterRequests().VideoMode(); }
-std::uint16_t CrtcPortBase() { return MachineAfterRequests().CrtcBase(); }
+CursorPosition ReadCursorRecord() { return BoardAfterRequests().CursorRecord(); }
+void WriteCursorRecord(CursorPosition position) { BoardAfterRequests().WriteCursorRecord(position); }
+std::uint8_t BiosVideoMode() { return BoardAfterRequests().VideoMode(); }
+std::uint16_t CrtcPortBase() { return BoardAfterRequests().CrtcBase(); }
 void EnableCursorEmulation() {}
 
 VideoModeInfo GetVideoMode() {
-  const std::uint8_t mode = MachineAfterRequests().VideoMode();
+  const std::uint8_t mode = BoardAfterRequests().VideoMode();
   const bool fortyColumns = mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13;
   return VideoModeInfo{mode, static_cast<std::uint8_t>(fortyColumns ? 40 : kColumns)};
 }
 
-void SetVideoMode(std::uint8_t mode) { MachineAfterRequests().SetVideoMode(mode); }
+void SetVideoMode(std::uint8_t mode) { BoardAfterRequests().SetVideoMode(mode); }
 // Only an EGA or VGA video BIOS answers; otherwise DL keeps its 0.
-std::uint8_t FontRowsMinusOne() { return MachineAfterRequests().Traits().answersFontInfo ? kEgaVgaRowsMinusOne : 0; }
+std::uint8_t FontRowsMinusOne() { return BoardAfterRequests().Traits().answersFontInfo ? kEgaVgaRowsMinusOne : 0; }
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
-  MachineAfterRequests().SetCursorShape(startLine, endLine);
+  BoardAfterRequests().SetCursorShape(startLine, endLine);
 }
 
 void VideoInterrupt(RegisterRecord& registers) {
@@ -63,44 +63,44 @@ void VideoInterrupt(RegisterRecord& registers) {
   }
 }
 
-CursorPosition GetCursorPosition() { return MachineAfterRequests().CursorRecord(); }
+CursorPosition GetCursorPosition() { return BoardAfterRequests().CursorRecord(); }
 
 void SetCursorPosition(CursorPosition position) {
-  model::Machine& machine = MachineAfterRequests();
-  machine.WriteCursorRecord(position);
-  machine.MoveHardwareCursor(position.row * kColumns + position.column);
+  model::Board& board = BoardAfterRequests();
+  board.WriteCursorRecord(position);
+  board.MoveHardwareCursor(position.row * kColumns + position.column);
 }
 
 std::uint8_t ReadAttributeAtCursor() {
-  model::Machine& machine = MachineAfterRequests();
-  const CursorPosition position = machine.CursorRecord();
-  return machine.AttributeAt(position.row * kColumns + position.column);
+  model::Board& board = BoardAfterRequests();
+  const CursorPosition position = board.CursorRecord();
+  return board.AttributeAt(position.row * kColumns + position.column);
 }
 
 void WriteCharacterAtCursor(std::uint8_t character, std::uint8_t attribute) {
-  MachineAfterRequests().WriteCharacterAtCursor(character, attribute);
+  BoardAfterRequests().WriteCharacterAtCursor(character, attribute);
 }
 
 void ScrollUp(std::uint8_t lines, std::uint8_t attribute, CursorPosition topLeft, CursorPosition bottomRight) {
-  MachineAfterRequests().ScrollUp(lines, attribute, topLeft, bottomRight);
+  BoardAfterRequests().ScrollUp(lines, attribute, topLeft, bottomRight);
 }
 
 void SoundBell() {}
 
-bool KeystrokeWaiting() { return MachineAfterRequests().KeystrokeWaiting(); }
-void ReadKeystroke() { MachineAfterRequests().ReadKeystroke(); }
+bool KeystrokeWaiting() { return BoardAfterRequests().KeystrokeWaiting(); }
+void ReadKeystroke() { BoardAfterRequests().ReadKeystroke(); }
 
-void OutPort(std::uint16_t port, std::uint8_t value) { MachineAfterRequests().OutPort(port, value); }
-std::uint8_t InPort(std::uint16_t port) { return MachineAfterRequests().InPort(port); }
+void OutPort(std::uint16_t port, std::uint8_t value) { BoardAfterRequests().OutPort(port, value); }
+std::uint8_t InPort(std::uint16_t port) { return BoardAfterRequests().InPort(port); }
 
-void CalibrateWait() { MachineAfterRequests().CalibrateWait(); }
-void WaitMs(std::uint16_t ms) { MachineAfterRequests().WaitMs(ms); }
+void CalibrateWait() { BoardAfterRequests().CalibrateWait(); }
+void WaitMs(std::uint16_t ms) { BoardAfterRequests().WaitMs(ms); }
 
 void InstallBreakHandlers(InterruptHandler ctrlBreak, InterruptHandler ctrlC) {
-  MachineAfterRequests().InstallBreakHandlers(ctrlBreak, ctrlC);
+  BoardAfterRequests().InstallBreakHandlers(ctrlBreak, ctrlC);
 }
-void RestoreVectors() { MachineAfterRequests().RestoreVectors(); }
+void RestoreVectors() { BoardAfterRequests().RestoreVectors(); }
 void BindStdioToConsole() {}
-void Terminate(std::uint8_t exitCode) { MachineAfterRequests().Terminate(exitCode); }
+void Terminate(std::uint8_t exitCode) { BoardAfterRequests().Terminate(exitCode); }
 
 }  // namespace pc

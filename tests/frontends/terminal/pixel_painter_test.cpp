@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
-#include "pc/model/virtual_clock.h"
+#include "support/modelled_pc.h"
 #include "support/terminal_graphics_decode.h"
 #include "host/vga/rasteriser.h"
 
@@ -21,11 +20,7 @@ using graphics_test::KittyCommands;
 using terminal::PixelPainter;
 using terminal::PixelProtocol;
 
-struct Pc {
-  model::VirtualClock clock;
-  model::BufferedKeyboard keyboard;
-  model::Machine machine{clock, keyboard};
-};
+using Pc = test::ModelledPc;
 
 // Within frame N (1 to 7): the cursor on, blinking characters shown.
 std::int64_t FrameUs(int n) { return vga::FrameStartUs(n) + 100; }
@@ -64,7 +59,7 @@ TEST(PixelPainter, KittyOneCellChangedSendsThatCellAlone) {
 
   EXPECT_EQ(Paint(painter, pc.machine, FrameUs(2)), "");  // the same picture: nothing
 
-  pc.machine.StoreCell(5 * 80 + 10, 'A', 0x4E);
+  pc::StoreCell(5 * 80 + 10, 'A', 0x4E);
   const std::string one = Paint(painter, pc.machine, FrameUs(3));
   std::string rest;
   const auto commands = KittyCommands(one, &rest);
@@ -85,9 +80,9 @@ TEST(PixelPainter, KittyAFadeStepSendsTheWholePictureOnce) {
   Pc pc;
   PixelPainter painter(PixelProtocol::kKitty, 0, 0);
   painter.Resized(kVgaSized, true);
-  for (int i = 0; i < 80 * 25; ++i) pc.machine.StoreCell(i, 0xDB, 0x07);  // every cell in colour 7
+  for (int i = 0; i < 80 * 25; ++i) pc::StoreCell(i, 0xDB, 0x07);  // every cell in colour 7
   Paint(painter, pc.machine, FrameUs(1));
-  pc.machine.MutableDac().SetEntry(7, model::Rgb6{0x15, 0x15, 0x15});  // one step of a fade
+  pc.SetDacEntry(7, model::Rgb6{0x15, 0x15, 0x15});  // one step of a fade
   const auto commands = KittyCommands(Paint(painter, pc.machine, FrameUs(2)));
   std::size_t pixels = 0;
   for (const auto& command : commands) {
@@ -107,9 +102,9 @@ TEST(PixelPainter, OnePictureAVgaFrameTheRestAtTheNextShow) {
   painter.Resized(kVgaSized, true);
   Paint(painter, pc.machine, FrameUs(1));
   // Two fade levels within frame 2: the first drawn, the second waits.
-  pc.machine.MutableDac().SetEntry(0, model::Rgb6{1, 1, 1});
+  pc.SetDacEntry(0, model::Rgb6{1, 1, 1});
   EXPECT_NE(Paint(painter, pc.machine, FrameUs(2)), "");
-  pc.machine.MutableDac().SetEntry(0, model::Rgb6{2, 2, 2});
+  pc.SetDacEntry(0, model::Rgb6{2, 2, 2});
   EXPECT_EQ(Paint(painter, pc.machine, FrameUs(2) + 4000), "");
   const auto next = KittyCommands(Paint(painter, pc.machine, FrameUs(3)));
   ASSERT_FALSE(next.empty());
@@ -120,7 +115,7 @@ TEST(PixelPainter, OnePictureAVgaFrameTheRestAtTheNextShow) {
   ASSERT_FALSE(pixels.empty());
   EXPECT_EQ(pixels[0], 8);
   // The end is drawn in whatever frame it comes.
-  pc.machine.MutableDac().SetEntry(0, model::Rgb6{3, 3, 3});
+  pc.SetDacEntry(0, model::Rgb6{3, 3, 3});
   std::string out;
   painter.Leave(pc.machine, out);
   EXPECT_FALSE(KittyCommands(out).empty());
@@ -131,7 +126,7 @@ TEST(PixelPainter, BehindByMoreThanAFrameItPaintsNothingUntilCaughtUp) {
   PixelPainter painter(PixelProtocol::kKitty, 0, 0);
   painter.Resized(kVgaSized, true);
   Paint(painter, pc.machine, FrameUs(1));
-  pc.machine.StoreCell(0, 'A', 0x07);
+  pc::StoreCell(0, 'A', 0x07);
   std::string out;
   EXPECT_FALSE(painter.Paint(pc.machine, {true, 1, 20'000}, FrameUs(2), out));
   EXPECT_EQ(out, "");
@@ -141,7 +136,7 @@ TEST(PixelPainter, BehindByMoreThanAFrameItPaintsNothingUntilCaughtUp) {
 
 TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
   Pc pc;
-  pc.machine.MoveHardwareCursor(12 * 80);
+  pc.MoveShownCursor(12 * 80);
   PixelPainter painter(PixelProtocol::kKitty, 0, 0);
   painter.Resized(kVgaSized, true);
   Paint(painter, pc.machine, FrameUs(1));
@@ -162,9 +157,9 @@ TEST(PixelPainter, SixelOneCellAtItsPlace) {
   EXPECT_EQ(whole.declaredWidth, 480);
   EXPECT_EQ(whole.declaredHeight, 23 * 13);  // the terminal's last row left alone: xterm would scroll
 
-  pc.machine.StoreCell(23 * 80 + 79, 'A', 0x4E);  // on the terminal's last row: not drawn
+  pc::StoreCell(23 * 80 + 79, 'A', 0x4E);  // on the terminal's last row: not drawn
   EXPECT_EQ(Paint(painter, pc.machine, FrameUs(2)), "");
-  pc.machine.StoreCell(22 * 80 + 79, 'A', 0x4E);  // the last cell drawn
+  pc::StoreCell(22 * 80 + 79, 'A', 0x4E);  // the last cell drawn
   const std::string one = Paint(painter, pc.machine, FrameUs(3));
   EXPECT_EQ(one.find("\x1b[23;80H\x1bP"), std::string("\x1b[?2026h").size());
   const auto cell = graphics_test::DecodeSixel(one);
@@ -177,7 +172,7 @@ TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere
   for (const PixelProtocol protocol : {PixelProtocol::kKitty, PixelProtocol::kSixel}) {
     SCOPED_TRACE(protocol == PixelProtocol::kKitty ? "kitty" : "sixel");
     Pc pc;
-    pc.machine.MoveHardwareCursor(11 * 80);
+    pc.MoveShownCursor(11 * 80);
     PixelPainter painter(protocol, 0, 0);
     painter.Resized(kVgaSized, true);
     Paint(painter, pc.machine, FrameUs(1));  // frame 1: the VGA's cursor drawn

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/model/keyboard.h"
-#include "pc/model/virtual_clock.h"
+#include "support/modelled_pc.h"
 #include "truth/vga_documented.h"
 
 namespace {
@@ -350,14 +349,12 @@ TEST(VgaFrame, ALineRangeIsDrawnFromItsOwnStateAndTheOtherLinesStay) {
 }
 
 TEST(VgaState, CaptureTakesCellsDacCursorLocationAndShapeFromTheMachine) {
-  model::VirtualClock clock;
-  model::BufferedKeyboard keyboard;
-  model::Machine machine(clock, keyboard);
-  machine.StoreCell(1234, 0xC4, 0x8C);
-  machine.MutableDac().SetEntry(0x3F, model::Rgb6{1, 2, 3});
-  machine.MoveHardwareCursor(1999);
-  machine.SetCursorShape(0x05, 0x06);
-  const ScreenState state = vga::CaptureState(machine);
+  test::ModelledPc pc;
+  pc::StoreCell(1234, 0xC4, 0x8C);
+  pc.SetDacEntry(0x3F, model::Rgb6{1, 2, 3});
+  pc.MoveShownCursor(1999);
+  pc::SetCursorShape(0x05, 0x06);
+  const ScreenState state = vga::CaptureState(pc.machine);
   EXPECT_EQ(state.cells[1234 * 2], 0xC4);
   EXPECT_EQ(state.cells[1234 * 2 + 1], 0x8C);
   EXPECT_EQ(state.dac[0x3F], (model::Rgb6{1, 2, 3}));

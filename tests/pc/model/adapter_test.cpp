@@ -117,7 +117,6 @@ TEST(AdapterModel, OnACgaARetraceTimesOneStoreAndThePlainStoresAfterItAreSnow) {
 TEST(AdapterModel, AVgaSetToModeSevenDisplaysTheMonochromeSegment) {
   test::ModelledPc pc;
   pc::SetVideoMode(7);
-  EXPECT_EQ(pc.machine.DisplayedSegment(), 0xB000);
   EXPECT_EQ(pc::CrtcPortBase(), 0x3B4);
   pc::StoreCell(0, 'C', 0x07);
   pc::StoreCell(1, 'M', 0x07, pc::kMonoTextSegment);

@@ -49,9 +49,9 @@ TEST(ConsoleStartup, TakesAttributeUnderCursorAndReplacesGraphicsModes) {
   };
   for (const StartCase& c : cases) {
     ModelledPc pc({c.mode, c.attributeUnderCursor});
-    pc.machine.StoreCell(ModelledPc::Cell(40, 10), 'X', 0x1F);
+    pc.StoreShownCell(ModelledPc::Cell(40, 10), 'X', 0x1F);
     ConsoleStartup();
-    EXPECT_EQ(pc.machine.VideoMode(), c.modeAfter);
+    EXPECT_EQ(pc::BiosVideoMode(), c.modeAfter);
     EXPECT_EQ(CurrentAttribute, c.currentAttribute) << "mode " << int(c.mode);
     EXPECT_EQ(pc.CharAt(40, 10), c.screenCleared ? ' ' : 'X');
     // Calibration spans the rest of one timer tick and one whole tick.
@@ -85,7 +85,7 @@ TEST(WriteChar, StoresGlyphsAndMovesTheCursor) {
     ModelledPc pc;
     ConsoleStartup();
     SetTextColour(4);
-    pc.machine.StoreCell(ModelledPc::Cell(c.column - 1, c.row), 'B', 0x07);  // a backspace erases nothing
+    pc.StoreShownCell(ModelledPc::Cell(c.column - 1, c.row), 'B', 0x07);  // a backspace erases nothing
     PlaceCursor(static_cast<std::uint8_t>(c.column), static_cast<std::uint8_t>(c.row));
     WriteChar(c.character);
     if (c.storedColumn != 0) {
@@ -132,7 +132,7 @@ TEST(WriteChar, StoresIntoTheDisplayedSegmentOfEachCard) {
 TEST(WriteChar, BottomRightCornerScrollsTheScreenInCurrentAttribute) {
   ModelledPc pc;
   ConsoleStartup();
-  pc.machine.StoreCell(ModelledPc::Cell(5, 2), 'T', 0x07);
+  pc.StoreShownCell(ModelledPc::Cell(5, 2), 'T', 0x07);
   CurrentAttribute = 0x1E;
   PlaceCursor(80, 25);
   WriteChar('Z');
@@ -150,7 +150,7 @@ TEST(WriteChar, BottomRightCornerScrollsTheScreenInCurrentAttribute) {
 TEST(WriteChar, LineFeedOnTheBottomRowScrolls) {
   ModelledPc pc;
   ConsoleStartup();
-  pc.machine.StoreCell(ModelledPc::Cell(7, 25), 'L', 0x07);
+  pc.StoreShownCell(ModelledPc::Cell(7, 25), 'L', 0x07);
   PlaceCursor(7, 25);
   WriteChar(10);
   EXPECT_EQ(pc.CharAt(7, 24), 'L');
@@ -180,8 +180,8 @@ TEST(Cursor, PlacementShapesAndRecord) {
   ModelledPc pc;
   ConsoleStartup();
   PlaceCursor(1, 12);
-  EXPECT_EQ(pc.machine.CursorRecord().column, 0);
-  EXPECT_EQ(pc.machine.CursorRecord().row, 11);
+  EXPECT_EQ(pc::ReadCursorRecord().column, 0);
+  EXPECT_EQ(pc::ReadCursorRecord().row, 11);
 
   HideCursor();
   EXPECT_EQ(pc.machine.Shape().startLine, 0x26);

@@ -36,7 +36,7 @@ TEST(ScreenTransition, BringsUpTheTargetAndLeavesPaletteKeysAndAttribute) {
 TEST(ScreenTransition, FlashShowsColour15AsThePaletteHasIt) {
   test::ModelledPc pc;
   ConsoleStartup();
-  pc.machine.MutableDac().SetEntry(0x3F, model::Rgb6{63, 0, 0});  // colour 15 made red
+  pc.SetDacEntry(0x3F, model::Rgb6{63, 0, 0});  // colour 15 made red
 
   struct FlashWatch final : model::MachineObserver {
     explicit FlashWatch(model::Machine& m) : machine(m) {}

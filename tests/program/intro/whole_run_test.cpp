@@ -295,8 +295,7 @@ TEST(WholeRun, GraphicsModeAtStartIsReplacedByColourText) {
 TEST(WholeRun, AStartPaletteOfItsOwnIsWhatBothFadeInsRestore) {
   test::ModelledPc pc;
   for (int i = 0; i < 256; ++i) {
-    pc.machine.MutableDac().SetEntry(i, model::Rgb6{static_cast<std::uint8_t>(i % 64),
-                                                    static_cast<std::uint8_t>((i * 5) % 64), 33});
+    pc.SetDacEntry(i, model::Rgb6{static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>((i * 5) % 64), 33});
   }
   const model::VgaDac before = pc.machine.Dac();
   pc.keyboard.Press(1);

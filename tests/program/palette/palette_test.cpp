@@ -66,7 +66,8 @@ TEST_F(PaletteTest, FullLevelRestoresEverySavedComponentOfEveryEntry) {
 
 TEST_F(PaletteTest, FadeOutSavesThenStepsDownWithAWaitAfterEveryLevel) {
   const model::VgaDac before = pc.machine.Dac();
-  pc.machine.MutableDac().SetEntry(100, Rgb6{1, 2, 3});
+  pc.SetDacEntry(100, Rgb6{1, 2, 3});
+  log.writes.clear();
   const std::int64_t start = pc.clock.NowUs();
   FadeOut(4);
   ASSERT_EQ(log.writes.size(), 64u * 64u);
