@@ -109,6 +109,24 @@ elapsed() {  # START_SECONDS
   if [ $s -ge 60 ]; then echo "$((s / 60)) min $((s % 60)) s"; else echo "$s s"; fi
 }
 
+# What git sees in the work tree, the build folders aside (.gitignore names
+# them): each file on a line of its own.
+work_tree_files() {
+  git status --porcelain --untracked-files=all 2>/dev/null || true
+}
+
+# Fails, naming them, when the tests left files in the work tree that were
+# not there before them (WORK_TREE_BEFORE): a test writes only into its own
+# scratch folder (tests/support/scratch_folder.h).
+check_work_tree() {  # WORK_TREE_BEFORE
+  local left
+  left=$(comm -13 <(sort <<<"$1") <(work_tree_files | sort))
+  [ -z "$left" ] && return 0
+  echo "dev.sh: the tests left these in the work tree:" >&2
+  sed 's/^/  /' <<<"$left" >&2
+  return 1
+}
+
 npm_ci() {
   npm ci --prefix tests/frontends/web --no-audit --no-fund --loglevel=error >/dev/null
 }
@@ -143,6 +161,7 @@ case "${1:-}" in
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     all_started=$SECONDS
+    work_tree_before=$(work_tree_files)
     stage "plain build, with the web page (build/)" configure_and_build build -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
     # The browser tests' puppeteer-core, as pinned in its lock file.
     stage "npm ci for the browser tests" npm_ci
@@ -157,6 +176,7 @@ case "${1:-}" in
     stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" \
       ctest --test-dir build-sanitize -j "$jobs" --output-on-failure -LE 'e2e|fuzz'
     stage "all tests" ctest --test-dir build -j "$jobs" --output-on-failure
+    stage "the work tree as it was (git status)" check_work_tree "$work_tree_before"
     echo "== everything passed in $(elapsed $all_started)"
     ;;
   dos)

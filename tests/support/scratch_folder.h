@@ -5,11 +5,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -40,21 +42,33 @@ inline mode_t TypeOf(const std::string& path) {
   return status.st_mode & S_IFMT;
 }
 
+// A fresh folder below the test's temporary folder (TEST_TMPDIR, or /tmp),
+// never in the work tree or the current folder: a test writes its files
+// here alone. `name` starts the folder's name, for a reader of a failure
+// (a test's name: a parameterised test's slash becomes '_').
 class Scratch {
  public:
-  Scratch() {
+  Scratch() : Scratch("korvex") {}
+  explicit Scratch(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '_');
     std::string folder = ::testing::TempDir();
     if (folder.back() == '/') folder.pop_back();
-    std::string pattern = folder + "/recorder_XXXXXX";
-    dir_ = ::mkdtemp(pattern.data());
+    std::string pattern = folder + "/" + name + "_XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+    EXPECT_FALSE(dir_.empty()) << "cannot make a folder like " << pattern;
   }
   ~Scratch() {
     // A folder left behind is no failure of the test that made it.
+    if (dir_.empty()) return;
     [[maybe_unused]] const int ignored = std::system(("rm -rf '" + dir_ + "'").c_str());
   }
+  // Moved, the folder goes with it (an outcome that holds its run's files).
+  Scratch(Scratch&& other) noexcept : dir_(std::move(other.dir_)) { other.dir_.clear(); }
+  Scratch& operator=(Scratch&&) = delete;
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   std::string operator/(const std::string& name) const { return dir_ + "/" + name; }
+  const std::string& Path() const { return dir_; }
   std::set<std::string> Names() const { return Listing(dir_); }
 
  private:

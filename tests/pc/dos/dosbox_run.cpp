@@ -122,11 +122,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session, const DosFiles& files) {
-  DosBoxOutcome outcome;
-  const fs::path folder = fs::absolute(fs::path("dos-runs") / name);
-  fs::remove_all(folder);
+  DosBoxOutcome outcome(name);
+  const fs::path folder = outcome.folder;
   fs::create_directories(folder / kCaptures);
-  outcome.folder = folder.string();
   for (const char* program : {KORVEX_COM_PATH, KORVEX_COM_286_PATH}) {
     fs::copy_file(program, folder / fs::path(program).filename());
   }

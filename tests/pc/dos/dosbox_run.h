@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace dos_test {
 
 // A screenshot by DOSBox's own key (Ctrl+F5), `delayMs` after the batch
@@ -34,8 +36,12 @@ struct DosBoxSession {
 using DosFiles = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 
 struct DosBoxOutcome {
+  // The run's files in a fresh folder whose name starts with `name`.
+  explicit DosBoxOutcome(const std::string& name) : scratch("dosbox_" + name), folder(scratch.Path()) {}
+
   bool ran = false;       // DOSBox started, ran the batch to its end and exited
-  std::string folder;     // the scratch folder: the files the batch wrote
+  test::Scratch scratch;  // drive C:, removed with the outcome
+  std::string folder;     // its path: the files the batch wrote
   std::string log;        // what DOSBox wrote, for failure messages
   std::vector<std::string> screenshots;  // the PNG files, in the order asked for
 };
@@ -46,8 +52,8 @@ std::vector<std::string> RunKeepingExitCode(const std::string& program);
 // The exit code kept by RunKeepingExitCode, or -1 when there is none.
 int KeptExitCode(const DosBoxOutcome& outcome);
 
-// `name` names the scratch folder: one per test, so that runs can go in
-// parallel.
+// `name` starts the scratch folder's name (the test's, for a reader of a
+// failure); each run has a fresh one, so that runs can go in parallel.
 DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session, const DosFiles& files = {});
 
 std::string ReadFile(const std::string& path);

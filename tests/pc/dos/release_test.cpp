@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,15 +29,10 @@ int Shell(const std::string& command) {
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-fs::path Scratch(const std::string& name) {
-  const fs::path folder = fs::absolute(fs::path("release-test") / name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 TEST(Release, ArchiveHoldsTheProgramAndItsDescription) {
-  const fs::path folder = Scratch("unpacked");
+  const test::Scratch scratch("unpacked");
+  const fs::path folder = scratch.Path();
   ASSERT_EQ(Shell("cd '" + folder.string() + "' && '" CMAKE_COMMAND "' -E tar xf '" KORVEX_DOS_ZIP_PATH "'"), 0);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -73,7 +70,8 @@ TEST(Release, ProgramIsAComFileWithinTheSizeLimit) {
 TEST(Release, SizeCheckRefusesAProgramOver4KBAndRemovesIt) {
   // A stand-in stub of 100 bytes and an image of 5000: each part's size is
   // printed, accepted or not.
-  const fs::path folder = Scratch("size");
+  const test::Scratch scratch("size");
+  const fs::path folder = scratch.Path();
   std::ofstream(folder / "STUB.BIN", std::ios::binary) << std::string(100, '\xFF');
   std::ofstream(folder / "P.IMG", std::ios::binary) << std::string(5000, '\x90');
   struct Case {
