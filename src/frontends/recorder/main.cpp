@@ -1,5 +1,6 @@
 // korvex-record: the intro on a virtual clock, as fast as the machine
 // allows, writing what the PC saw.
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -131,10 +132,17 @@ int main(int argc, char** argv) {
   // The progress line goes to a terminal only, never into a pipe or a file.
   std::optional<recorder::Progress> progress;
   if (!options.quiet && options.screenName.empty() && ::isatty(STDERR_FILENO)) {
-    progress.emplace(options, [](const std::string& text) {
-      if (::write(STDERR_FILENO, text.data(), text.size()) < 0) return;  // a terminal gone: nothing to tell
-    });
+    progress.emplace(
+        options,
+        [](const std::string& text) {
+          if (::write(STDERR_FILENO, text.data(), text.size()) < 0) return;  // a terminal gone: nothing to tell
+        },
+        [] {
+          winsize size{};
+          return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? std::size_t{size.ws_col} : std::size_t{0};
+        });
     sinks.watchers.push_back(&*progress);
+    output::CallOnEndingSignals([] { recorder::BlankShownLine(STDERR_FILENO); });
   }
   sinks.writeFailed = [&outputs, &recording] {
     for (const Output& output : outputs) {

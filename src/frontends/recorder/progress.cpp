@@ -1,6 +1,10 @@
 #include "frontends/recorder/progress.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "frontends/recorder/pictures.h"
@@ -19,6 +23,15 @@ constexpr std::int64_t kPassUs = 1704000;
 constexpr std::int64_t kClosingUs = 512000;
 // Before the console's handler is in, a Ctrl-Break is lost.
 constexpr std::int64_t kBreakHandlerUs = 109850;
+
+// How wide the line on the terminal is, for a signal handler to blank it.
+std::atomic<std::size_t> gShownColumns{0};
+static_assert(std::atomic<std::size_t>::is_always_lock_free, "read in a signal handler");
+
+std::size_t Width(std::size_t columns) { return columns == 0 ? kUnknownWidthColumns : columns; }
+// The columns the line's words may take on a terminal `columns` wide: all
+// but the last, where a character would leave the cursor waiting to wrap.
+std::size_t Fits(std::size_t columns) { return Width(columns) - 1; }
 
 std::int64_t KeyTestUs(std::int64_t pass) { return kFirstKeyTestUs + (pass - 1) * kPassUs; }
 
@@ -69,22 +82,52 @@ std::int64_t FramesAtUs(const Options& options, std::int64_t us) {
 }
 
 std::string ProgressLine(std::int64_t doneUs, std::int64_t totalUs, std::int64_t frames, std::int64_t totalFrames,
-                         std::int64_t wallUs) {
-  std::string line = Seconds(doneUs) + " of " + Seconds(totalUs) + ", frame " + std::to_string(frames) + " of " +
-                     std::to_string(totalFrames);
+                         std::int64_t wallUs, std::size_t columns) {
+  const std::string time = Seconds(doneUs) + " of " + Seconds(totalUs);
+  const std::string frameCount = ", frame " + std::to_string(frames) + " of " + std::to_string(totalFrames);
+  std::string speedText, leftText;
   if (wallUs > 0 && doneUs > 0) {
     const double speed = static_cast<double>(doneUs) / static_cast<double>(wallUs);
     char text[64];
     std::snprintf(text, sizeof text, ", %.1fx real time", speed);
-    line += text;
-    line += ", " + Left(static_cast<double>(std::max<std::int64_t>(totalUs - doneUs, 0)) / 1e6 / speed) + " left";
+    speedText = text;
+    leftText = ", " + Left(static_cast<double>(std::max<std::int64_t>(totalUs - doneUs, 0)) / 1e6 / speed) + " left";
   }
-  if (line.size() > kMaxColumns) line.resize(kMaxColumns);
-  return line;
+  // The longest that fits, a whole part dropped at a time.
+  const std::size_t fits = Fits(columns);
+  for (const std::string& line : {time + frameCount + speedText + leftText, time + speedText + leftText,
+                                  time + leftText, time}) {
+    if (line.size() <= fits) return line;
+  }
+  return "";
 }
 
-Progress::Progress(const Options& options, Write write, Now now)
-    : options_(options), write_(std::move(write)), now_(std::move(now)), totalUs_(ExpectedEndUs(options)) {}
+void BlankShownLine(int fd) {
+  static constexpr char kSpaces[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::size_t left = gShownColumns.exchange(0);
+  // Never wider than the terminal is now, which would wrap.
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0) left = std::min(left, Width(size.ws_col));
+  if (left == 0) return;
+  // Nothing to do when the terminal has gone.
+  if (::write(fd, "\r", 1) != 1) return;
+  while (left > 0) {
+    const std::size_t part = std::min(left, sizeof kSpaces);
+    if (::write(fd, kSpaces, part) != static_cast<ssize_t>(part)) return;
+    left -= part;
+  }
+  if (::write(fd, "\r", 1) != 1) return;
+}
+
+Progress::Progress(const Options& options, Write write, Columns columns, Now now)
+    : options_(options),
+      write_(std::move(write)),
+      columns_(std::move(columns)),
+      now_(std::move(now)),
+      totalUs_(ExpectedEndUs(options)) {}
 
 void Progress::Started(model::Machine&, model::VirtualClock& clock) {
   startedAt_ = now_();
@@ -93,17 +136,25 @@ void Progress::Started(model::Machine&, model::VirtualClock& clock) {
 
 std::int64_t Progress::Passed(std::int64_t us) {
   const auto at = now_();
-  if (at - startedAt_ >= kFirstShow && (shownLength_ == 0 || at - drawnAt_ >= kRedraw)) {
+  if (at - startedAt_ >= kFirstShow && (!drawn_ || at - drawnAt_ >= kRedraw)) {
+    drawn_ = true;
     drawnAt_ = at;
     const std::int64_t wallUs = std::chrono::duration_cast<std::chrono::microseconds>(at - startedAt_).count();
     const std::int64_t totalUs = std::max(totalUs_, us);  // a run that goes on past the estimate
-    std::string line = ProgressLine(us, totalUs, FramesAtUs(options_, us), FramesAtUs(options_, totalUs), wallUs);
+    const std::size_t columns = columns_();
+    std::string line =
+        ProgressLine(us, totalUs, FramesAtUs(options_, us), FramesAtUs(options_, totalUs), wallUs, columns);
     const std::size_t length = line.size();
-    // Spaces over what is left of a longer line before; no terminal
-    // control but the carriage return.
-    if (length < shownLength_) line.append(shownLength_ - length, ' ');
+    // Spaces over what is left of a longer line before, as far as the
+    // terminal is wide now (its last column too, where a narrowed terminal
+    // keeps a character of it: a space there waits to wrap until the next
+    // carriage return takes the cursor back); no terminal control but the
+    // carriage return.
+    const std::size_t blank = std::min(shownLength_, Width(columns));
+    if (length < blank) line.append(blank - length, ' ');
     write_("\r" + line);
-    shownLength_ = length;
+    shownLength_ = line.size();
+    gShownColumns = shownLength_;
   }
   return us + kLookUs;
 }
@@ -112,10 +163,11 @@ void Progress::Ended(const model::Machine&, std::int64_t) {
   if (shownLength_ == 0) return;
   // Appended: g++ 12 at -O3 gives a false -Wrestrict for "\r" + std::string.
   std::string blank(1, '\r');
-  blank.append(shownLength_, ' ');
+  blank.append(std::min(shownLength_, Width(columns_())), ' ');
   blank += '\r';
   write_(blank);
   shownLength_ = 0;
+  gShownColumns = 0;
 }
 
 }  // namespace recorder

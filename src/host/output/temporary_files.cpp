@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -20,7 +21,10 @@ struct TemporarySlot {
 };
 TemporarySlot temporaries[kTemporarySlots];
 
+std::atomic<void (*)()> gLastWord{nullptr};
+
 void RemoveTemporariesAndDie(int signalNumber) {
+  if (void (*const action)() = gLastWord.load(); action != nullptr) action();
   RemoveTemporaryFiles();
   // SA_RESETHAND put back the default action and SA_NODEFER lets it act now.
   ::raise(signalNumber);
@@ -81,5 +85,7 @@ void RemoveTemporaryFilesOnSignals() {
   for (const int signalNumber : kEndingSignals) Remove(signalNumber);
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Remove(signalNumber);
 }
+
+void CallOnEndingSignals(void (*action)()) { gLastWord = action; }
 
 }  // namespace output

@@ -22,4 +22,9 @@ void RemoveTemporaryFiles();
 // the process by the same signal as before. A signal found ignored stays so.
 void RemoveTemporaryFilesOnSignals();
 
+// A last word of the program's for those signals, called before the files
+// are removed (a line on the terminal blanked, say): it must be safe in a
+// signal handler.
+void CallOnEndingSignals(void (*action)());
+
 }  // namespace output

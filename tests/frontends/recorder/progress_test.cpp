@@ -3,7 +3,9 @@
 // redrawn and that it is cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -74,11 +76,30 @@ TEST(RecorderProgress, TheLineSaysTimeFramesSpeedAndTimeLeft) {
       {0, 4000000, 0, 280, 1000000, "0.0 s of 4.0 s, frame 0 of 280"},  // no speed yet
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(recorder::ProgressLine(c.doneUs, c.totalUs, c.frames, c.totalFrames, c.wallUs), c.line);
+    EXPECT_EQ(recorder::ProgressLine(c.doneUs, c.totalUs, c.frames, c.totalFrames, c.wallUs, 80), c.line);
   }
-  // An eleven-day run's line still fits an 80-column terminal.
-  const std::string longest = recorder::ProgressLine(999999999000, 1000000000000, 70086000000, 70086000000, 1);
-  EXPECT_LE(longest.size(), 79u) << longest;
+}
+
+// On a narrower terminal whole parts go, never letters of one: the frame
+// count first, then the speed, then the time left. The last column stays
+// free, so that the line never wraps.
+TEST(RecorderProgress, ANarrowTerminalGetsFewerWordsNotCutOnes) {
+  const std::string full = "12.3 s of 60.6 s, frame 862 of 4247, 4.1x real time, 12 s left";  // 62 columns
+  const std::string noFrames = "12.3 s of 60.6 s, 4.1x real time, 12 s left";                   // 43
+  const std::string timeAndLeft = "12.3 s of 60.6 s, 12 s left";                                // 27
+  const std::string time = "12.3 s of 60.6 s";                                                  // 16
+  const std::pair<std::size_t, std::string> cases[] = {
+      {200, full},       {63, full},         {62, noFrames}, {44, noFrames}, {43, timeAndLeft},
+      {28, timeAndLeft}, {27, time},         {17, time},     {16, ""},       {1, ""},
+      {0, full},  // a width that cannot be told: 80 columns
+  };
+  for (const auto& [columns, line] : cases) {
+    EXPECT_EQ(recorder::ProgressLine(12300000, 60600000, 862, 4247, 3000000, columns), line) << columns << " columns";
+  }
+  // An eleven-day run's line on an 80-column terminal, without the frames
+  // whose digits would take it to 99 columns.
+  EXPECT_EQ(recorder::ProgressLine(999999999000, 1000000000000, 70086000000, 70086000000, 1, 80),
+            "1000000.0 s of 1000000.0 s, 999999999000.0x real time, 0 s left");
 }
 
 TEST(RecorderProgress, FramesAreTheOutputsOwn) {
@@ -87,31 +108,64 @@ TEST(RecorderProgress, FramesAreTheOutputsOwn) {
   EXPECT_EQ(recorder::FramesAtUs(Parsed({"--video", "v.mkv"}), 1000000), 70) << "the VGA's 70.086 frames a second";
 }
 
-// A run driven through the watcher by hand, on a wall clock the test moves.
+// A run driven through the watcher by hand, on a wall clock the test moves,
+// into a terminal of one row as wide as the test makes it.
 struct Driven {
   std::vector<std::string> written;
   std::chrono::steady_clock::time_point now{};
+  std::size_t columns = 80;
   model::VirtualClock clock;
   model::BufferedKeyboard keyboard;
   model::Machine machine{clock, keyboard, model::StartState{0x03, 0x07, model::Adapter::kVga}};
+  // What the row shows, and the cursor: past the last column it waits to
+  // wrap, which the next character would do and a carriage return undoes.
+  std::string row = std::string(80, ' ');
+  std::size_t column = 0;
+
+  recorder::Progress Watch(const recorder::Options& options) {
+    return recorder::Progress(
+        options,
+        [this](const std::string& text) {
+          written.push_back(text);
+          for (const char c : text) {
+            if (c == '\r') {
+              column = 0;
+            } else {
+              EXPECT_LT(column, columns) << "the line wraps: '" << text << "'";
+              if (c != ' ') {
+                EXPECT_LT(column + 1, columns) << "a word in the last column: '" << text << "'";
+              }
+              if (column < row.size()) row[column++] = c;
+            }
+          }
+        },
+        [this] { return columns; }, [this] { return now; });
+  }
+  // A terminal that cuts its rows when made narrower, as xterm does.
+  void Resize(std::size_t newColumns) {
+    columns = newColumns;
+    row.resize(newColumns, ' ');
+    column = std::min(column, newColumns);
+  }
+  // The row without its trailing blanks.
+  std::string Shown() const { return row.substr(0, row.find_last_not_of(' ') + 1); }
+  // Each 20 ms of virtual time taking `wallMs` of this machine's.
+  void RunTo(std::int64_t endUs, int wallMs = 10) {
+    while (clock.NowUs() < endUs) {
+      now += std::chrono::milliseconds(wallMs);
+      clock.WaitUntilUs(std::min<std::int64_t>(clock.NowUs() + 20000, endUs));
+    }
+  }
 };
 
 TEST(RecorderProgress, ShowsAfterASecondRedrawsAFewTimesASecondAndIsClearedAtTheEnd) {
   const recorder::Options options = Parsed({"--gif", "g"});
   Driven run;
-  recorder::Progress progress(
-      options, [&run](const std::string& text) { run.written.push_back(text); }, [&run] { return run.now; });
+  recorder::Progress progress = run.Watch(options);
   progress.Started(run.machine, run.clock);
-  // Each 20 ms of virtual time takes 10 ms of this machine's.
-  for (int step = 1; step <= 90; ++step) {
-    run.now += std::chrono::milliseconds(10);
-    run.clock.WaitUntilUs(step * 20000);
-  }
+  run.RunTo(1800000);
   EXPECT_TRUE(run.written.empty()) << "0.9 s of work: no line";
-  for (int step = 91; step <= 200; ++step) {
-    run.now += std::chrono::milliseconds(10);
-    run.clock.WaitUntilUs(step * 20000);
-  }
+  run.RunTo(4000000);
   // Drawn at 1.0 s and then every 250 ms: 1.0, 1.25, 1.5, 1.75, 2.0; each
   // time the clock moves on from a moment, the line tells that moment.
   ASSERT_EQ(run.written.size(), 5u);
@@ -121,20 +175,72 @@ TEST(RecorderProgress, ShowsAfterASecondRedrawsAFewTimesASecondAndIsClearedAtThe
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_EQ(line.find('\x1b'), std::string::npos) << "no terminal control but the carriage return";
   }
-  const std::size_t shown = run.written.back().size() - 1;
+  EXPECT_EQ(run.Shown(), run.written.back().substr(1));
   progress.Ended(run.machine, 4033850);
   ASSERT_EQ(run.written.size(), 6u);
-  std::string cleared(1, '\r');  // appended: g++ 12 -O3 gives a false -Wrestrict for "\r" + std::string
-  cleared.append(shown, ' ');
-  cleared += '\r';
-  EXPECT_EQ(run.written.back(), cleared) << "cleared";
+  EXPECT_EQ(run.Shown(), "") << "cleared";
+  EXPECT_EQ(run.column, 0u);
+}
+
+// Each redraw is as wide as the terminal is then: narrowed, the line drops
+// its words; widened, it takes them back; and each shorter line wipes what
+// was left of the longer one before it, within the terminal's width.
+TEST(RecorderProgress, EachRedrawFitsTheTerminalAsItIsAndWipesTheLongerLineBefore) {
+  const recorder::Options options = Parsed({"--gif", "g", "--key-at", "60000"});
+  Driven run;
+  recorder::Progress progress = run.Watch(options);
+  progress.Started(run.machine, run.clock);
+  // Drawn at 2.0 s of virtual time and every 0.5 s after it; the terminal
+  // made as wide as `columns` before the clock runs to `untilUs`.
+  const struct {
+    std::size_t columns;
+    std::int64_t untilUs;
+    const char* shown;
+  } steps[] = {
+      {80, 2200000, "2.0 s of 62.0 s, frame 99 of 3098, 2.0x real time, 30 s left"},
+      {50, 2700000, "2.5 s of 62.0 s, 2.0x real time, 30 s left"},
+      {30, 3700000, "3.5 s of 62.0 s, 29 s left"},
+      {100, 4200000, "4.0 s of 62.0 s, frame 199 of 3098, 2.0x real time, 29 s left"},
+      // The time left loses a digit: the line is shorter by one.
+      {100, 42700000, "42.5 s of 62.0 s, frame 2124 of 3098, 2.0x real time, 10 s left"},
+      {100, 43200000, "43.0 s of 62.0 s, frame 2149 of 3098, 2.0x real time, 9 s left"},
+  };
+  for (const auto& step : steps) {
+    run.Resize(step.columns);
+    run.RunTo(step.untilUs);
+    EXPECT_EQ(run.Shown(), step.shown);
+  }
+  // Narrowed under the line, which it cuts, then cleared.
+  run.Resize(20);
+  progress.Ended(run.machine, 61969850);
+  EXPECT_EQ(run.Shown(), "");
+}
+
+// A run that goes on past the length worked out for it (here the key comes
+// later than the watcher was told) never shows more time or frames done
+// than its total.
+TEST(RecorderProgress, ARunPastItsEstimateNeverShowsMoreDoneThanItsTotal) {
+  const recorder::Options options = Parsed({"--gif", "g"});  // 4.0 s expected
+  Driven run;
+  recorder::Progress progress = run.Watch(options);
+  progress.Started(run.machine, run.clock);
+  run.RunTo(9000000);
+  ASSERT_GT(run.written.size(), 10u);
+  for (const std::string& line : run.written) {
+    double done = 0, total = 0;
+    long long frame = 0, frames = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "\r%lf s of %lf s, frame %lld of %lld", &done, &total, &frame, &frames), 4)
+        << line;
+    EXPECT_LE(done, total) << line;
+    EXPECT_LE(frame, frames) << line;
+  }
+  EXPECT_EQ(run.Shown(), "9.0 s of 9.0 s, frame 449 of 449, 2.0x real time, 0 s left");
 }
 
 TEST(RecorderProgress, AShortRunLeavesNothing) {
   const recorder::Options options = Parsed({"--gif", "g"});
   Driven run;
-  recorder::Progress progress(
-      options, [&run](const std::string& text) { run.written.push_back(text); }, [&run] { return run.now; });
+  recorder::Progress progress = run.Watch(options);
   progress.Started(run.machine, run.clock);
   run.now += std::chrono::milliseconds(900);
   run.clock.WaitUntilUs(4033850);

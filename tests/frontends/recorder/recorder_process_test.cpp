@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -261,6 +263,82 @@ TEST(RecorderProcess, ProgressLineOnATerminalAlone) {
 
 // A run that would take hours of this machine's time: --key-at at its limit.
 const std::vector<std::string> kEndless = {"--key-at", "1000000000"};
+
+// The line is as wide as the terminal at each redraw, and a signal that
+// ends the recorder blanks it as the end of a run does (Ctrl-C used to
+// leave half a line above the prompt).
+TEST(RecorderProcess, ProgressLineFollowsTheTerminalsWidthAndASignalClearsIt) {
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    Scratch scratch;
+    const PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.name.empty()) << "no pseudo-terminal";
+    const auto resize = [&terminal](unsigned short columns) {
+      const winsize size{25, columns, 0, 0};
+      ASSERT_EQ(::ioctl(terminal.master, TIOCSWINSZ, &size), 0);
+    };
+    resize(50);
+    std::vector<std::string> arguments = kEndless;
+    arguments.insert(arguments.end(), {"--gif", scratch / "g.gif"});
+    const pid_t pid = Start(arguments, scratch / "stdout", terminal.name);
+    std::string shown;
+    // Reads until `count` carriage returns more have come.
+    const auto readLines = [&](std::size_t count) {
+      const std::size_t wanted = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\r')) + count;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\r')) < wanted &&
+             std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{terminal.master, POLLIN, 0};
+        ::poll(&ready, 1, 50);
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(terminal.master, buffer, sizeof buffer)) > 0;) {
+          shown.append(buffer, static_cast<std::size_t>(got));
+        }
+      }
+    };
+    readLines(2);
+    const std::size_t wide = shown.size();
+    resize(30);
+    readLines(3);
+    const std::size_t narrow = shown.size();
+    ::kill(pid, signalNumber);
+    const int status = terminal.Drain(pid, shown);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+
+    // Each redraw is a carriage return and the line; the last the blank,
+    // then a carriage return.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < shown.size();) {
+      ASSERT_EQ(shown[at], '\r') << shown;
+      const std::size_t next = std::min(shown.find('\r', at + 1), shown.size());
+      lines.push_back(shown.substr(at + 1, next - at - 1));
+      at = next;
+    }
+    ASSERT_GE(lines.size(), 6u) << shown;
+    EXPECT_EQ(lines.back(), "") << "the cursor back at the start of the row";
+    const std::string blank = lines[lines.size() - 2];
+    EXPECT_EQ(blank.find_first_not_of(' '), std::string::npos) << "the last line blanked: '" << blank << "'";
+    const std::string last = lines[lines.size() - 3];
+    EXPECT_GE(blank.size(), last.find_last_not_of(' ') + 1) << "'" << last << "'";
+    EXPECT_LE(blank.size(), 30u);
+    std::size_t offset = 0;
+    for (const std::string& line : lines) {
+      const std::size_t width = offset < wide ? 50 : 30;
+      const std::size_t words = line.find_last_not_of(' ') + 1;
+      // Redrawn as the recorder found the terminal: the one after the
+      // resize may still be the wide one's.
+      if (offset < wide || offset >= narrow) {
+        EXPECT_LT(words, width) << "'" << line << "'";
+      }
+      EXPECT_LE(line.size(), 50u) << "'" << line << "'";
+      offset += line.size() + 1;
+    }
+    // 30 columns hold the time alone: "50.5 s of 1000001.5 s".
+    EXPECT_NE(last.find(" s of 1000001.5 s"), std::string::npos) << last;
+    EXPECT_EQ(last.find(", "), std::string::npos) << "whole words dropped: " << last;
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"stdout"})) << "the GIF's temporary file removed";
+  }
+}
 
 struct Streamed {
   std::string first;  // at least the first 100 bytes
