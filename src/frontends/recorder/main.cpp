@@ -166,8 +166,14 @@ int main(int argc, char** argv) {
   if (gif.file.IsOpen() && !pictures->FinishGif(error)) return Fail("cannot make the GIF: " + error);
   if (recording && !recording->Finish(error)) return Fail(error);
 
+  // Every file complete before any is put in place: a disk that fills up
+  // with the last of them leaves each earlier output's old file as it was
+  // (the temporary files all go with their OutputFiles).
   for (Output& output : outputs) {
-    if (output.file.IsOpen() && !output.file.Commit(error)) return Fail(error);
+    if (output.file.IsOpen() && !output.file.Complete(error)) return Fail(error);
+  }
+  for (Output& output : outputs) {
+    if (!output.path->empty() && !output.file.PutInPlace(error)) return Fail(error);
   }
   return end.exitCode;
 }

@@ -27,10 +27,14 @@ std::string Describe(const std::string& path, int error) {
 OutputFile::~OutputFile() { Abandon(); }
 
 void OutputFile::Abandon() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  RemoveTemporary();
+}
+
+void OutputFile::RemoveTemporary() {
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  temporaryPath_.clear();
   ForgetTemporary(slot_);
   slot_ = -1;
 }
@@ -209,7 +213,9 @@ std::int64_t OutputFile::ReadAt(std::int64_t offset, char* data, std::size_t siz
   }
 }
 
-bool OutputFile::Commit(std::string& error) {
+bool OutputFile::Commit(std::string& error) { return Complete(error) && PutInPlace(error); }
+
+bool OutputFile::Complete(std::string& error) {
   const bool direct = temporaryPath_.empty();
   Flush();
   // Synced before the rename, so that a crash cannot leave an empty file in
@@ -217,15 +223,24 @@ bool OutputFile::Commit(std::string& error) {
   if (firstErrno_ == 0 && !direct && ::fsync(fd_) != 0) firstErrno_ = errno;
   if (::close(fd_) != 0 && errno != EINTR && firstErrno_ == 0) firstErrno_ = errno;
   fd_ = -1;
-  if (firstErrno_ == 0 && !direct && ::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-    firstErrno_ = errno;
-  }
-  if (firstErrno_ != 0 && !direct) ::unlink(temporaryPath_.c_str());
-  ForgetTemporary(slot_);
-  slot_ = -1;
   if (firstErrno_ == 0) return true;
+  RemoveTemporary();
   error = Describe(path_, firstErrno_);
   return false;
+}
+
+bool OutputFile::PutInPlace(std::string& error) {
+  if (temporaryPath_.empty()) return true;  // written directly
+  if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+    firstErrno_ = errno;
+    RemoveTemporary();
+    error = Describe(path_, firstErrno_);
+    return false;
+  }
+  temporaryPath_.clear();
+  ForgetTemporary(slot_);
+  slot_ = -1;
+  return true;
 }
 
 std::string ShownName(const std::string& path) {

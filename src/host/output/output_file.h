@@ -68,12 +68,22 @@ class OutputFile final : public ByteSink {
   // write position: the count (0 at the end), or -1.
   std::int64_t ReadAt(std::int64_t offset, char* data, std::size_t size);
 
-  // Writes out what is buffered and puts the file in place.
+  // Writes out what is buffered and puts the file in place: Complete, then
+  // PutInPlace.
   bool Commit(std::string& error);
+  // The two halves, for outputs that go in place together or not at all:
+  // every one completed before any is put in place. Complete writes out the
+  // buffer and syncs and closes the file (a failure removes its temporary
+  // file, with the reason in `error`); PutInPlace renames a completed
+  // temporary file over the old one. An output completed but never put in
+  // place leaves nothing behind either.
+  bool Complete(std::string& error);
+  bool PutInPlace(std::string& error);
 
  private:
   bool Flush();
   void Abandon();
+  void RemoveTemporary();
   // Check for a name the kernel opens though the path its link gives names
   // nothing (a process's file descriptor in /proc).
   bool CheckOpenedByName(const std::string& path, const struct stat& status, std::string& error);
@@ -82,7 +92,7 @@ class OutputFile final : public ByteSink {
 
   std::string path_;           // as the user gave it, for messages
   std::string targetPath_;     // the links' target: what is opened or replaced
-  std::string temporaryPath_;  // empty when written directly
+  std::string temporaryPath_;  // empty when written directly, or once put in place or removed
   Kind kind_ = Kind::kTemporary;
   // What the path names: the file's device and inode, or for a file still to
   // be made its folder's and its name.

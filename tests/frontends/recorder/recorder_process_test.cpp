@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -488,6 +492,54 @@ TEST(RecorderProcess, AFailedWriteEndsTheRunAtOnceWithItsReason) {
     const Finished run = Collect(scratch, pid, kSeconds);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.err, "korvex-record: cannot write '" + fifo + "': Broken pipe\n");
+  }
+}
+
+// All the outputs of a run go in place together or not at all: when the
+// last of them cannot be written (the disk fills up, the file size limit is
+// reached), the earlier ones' old files stay as they were, and no
+// temporary file is left. The PNG of this run is 4307 bytes, the screen
+// 4000: a limit of 4100 bytes lets the screen be written and not the PNG,
+// and so does a file system of three 4 KB pages that holds the two old
+// files (a tmpfs, which only root may mount).
+TEST(RecorderProcess, AFailedOutputReplacesNoEarlierOne) {
+  struct Case {
+    const char* how;
+    rlim_t fileBytes;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"past the file size limit", 4100, "File too large"},
+                        Case{"on a full tmpfs", RLIM_INFINITY, "No space left on device"}}) {
+    SCOPED_TRACE(c.how);
+    Scratch scratch;
+    const std::string disk = scratch / "disk";
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    struct Unmount {
+      std::string folder;  // empty: nothing mounted
+      ~Unmount() {
+        if (!folder.empty()) ::umount2(folder.c_str(), MNT_DETACH);
+      }
+    } mounted;
+    if (c.fileBytes == RLIM_INFINITY) {
+      if (::geteuid() != 0) {
+        std::printf("skipped: mounting a tmpfs needs root\n");
+        continue;
+      }
+      if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12k,mode=0755") != 0) {
+        std::printf("skipped: a tmpfs cannot be mounted here: %s\n", std::strerror(errno));
+        continue;
+      }
+      mounted.folder = disk;
+    }
+    std::ofstream(disk + "/x.bin") << "the older screen";
+    std::ofstream(disk + "/y.png") << "the older picture";
+    const Finished run = Collect(scratch, Start({"--passes", "1", "--bin", disk + "/x.bin", "--png", disk + "/y.png"},
+                                                scratch / "stdout", scratch / "stderr", {c.fileBytes}));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "korvex-record: cannot write '" + disk + "/y.png': " + c.reason + "\n");
+    EXPECT_EQ(Contents(disk + "/x.bin"), "the older screen");
+    EXPECT_EQ(Contents(disk + "/y.png"), "the older picture");
+    EXPECT_EQ(Listing(disk), (std::set<std::string>{"x.bin", "y.png"}));
   }
 }
 

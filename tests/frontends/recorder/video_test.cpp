@@ -24,6 +24,9 @@
 
 #include "frontends/recorder/options.h"
 #include "frontends/recorder/record_run.h"
+#include "frontends/recorder/video_recording.h"
+#include "host/output/output_file.h"
+#include "support/modelled_pc.h"
 #include "pc/model/virtual_clock.h"
 #include "support/png_reader.h"
 #include "support/scratch_folder.h"
@@ -371,6 +374,46 @@ TEST(RecorderVideo, AChangeInsideAFrameShowsFromTheLineTheBeamHadNotReached) {
       ASSERT_TRUE(rowIs(frames[8], line, s.level)) << "frame 8 line " << line;
     }
   }
+}
+
+// A frame drawn from one state after a frame drawn from several is drawn
+// anew, even when its one state is that of the last frame drawn whole from
+// one: here the background's DAC entry 0 is made white (through the DAC's ports) from line 200 of
+// frame 2 and put back black in the vertical blank after it, so frame 3 is
+// black again, as frames 0 and 1 were, and not frame 2 repeated.
+TEST(RecorderVideo, AFrameFromOneStateAfterASplitFrameIsDrawnAnew) {
+  REQUIRE_DECODER();
+  Scratch scratch;
+  recorder::Options options;
+  options.videoPath = scratch / "dac.mkv";
+  output::OutputFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(options.videoPath, error)) << error;
+  recorder::VideoRecording recording(options, file);
+  ASSERT_TRUE(recording.Open(error)) << error;
+  test::ModelledPc pc({0x03, 0x07, model::Adapter::kVga});
+  recording.Started(pc.machine, pc.clock);
+  // Half a line's time after the beam starts line 199, and in line 420 of
+  // the vertical blank (lines 400-448).
+  pc.clock.WaitUntilUs(LineUs(2, 199) + 16);
+  pc.SetDacEntry(0, {63, 63, 63});
+  pc.clock.WaitUntilUs(LineUs(2, 420));
+  pc.SetDacEntry(0, {0, 0, 0});
+  pc.clock.WaitUntilUs(FrameUs(5));
+  recording.Ended(pc.machine, pc.clock.NowUs());
+  ASSERT_TRUE(recording.Finish(error)) << error;
+  ASSERT_TRUE(file.Commit(error)) << error;
+
+  Decoded video(options.videoPath, 720, 400);
+  std::vector<Image> frames;
+  for (Image frame; video.Next(frame);) frames.push_back(frame);
+  ASSERT_GE(frames.size(), 4u);
+  const Rgb8 white{255, 255, 255};
+  EXPECT_TRUE(frames[1] == frames[0]);
+  EXPECT_TRUE(RowsEqual(frames[2], frames[0], 199)) << "frame 2 above the change";
+  EXPECT_TRUE(std::all_of(&frames[2].At(0, 200), &frames[2].At(0, 200) + 720, [&](Rgb8 p) { return p == white; }));
+  EXPECT_TRUE(std::all_of(&frames[2].At(0, 399), &frames[2].At(0, 399) + 720, [&](Rgb8 p) { return p == white; }));
+  EXPECT_TRUE(frames[3] == frames[0]) << "frame 3 is black again, not frame 2 once more";
 }
 
 // The 4:2:0 files at their default scale, 2, against the lossless file: at

@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -242,6 +244,46 @@ TEST(OutputFile, NamesInMessagesAreEscaped) {
   EXPECT_EQ(error, "cannot write '" + scratch / "none\\x1b[2J\\n/out" + "': No such file or directory");
   EXPECT_EQ(output::ShownName("-"), "standard output");
   EXPECT_EQ(output::ShownName("a\tb\rc\x7f"), "'a\\tb\\rc\\x7f'");
+}
+
+// Calls itself until the stack is gone (the depth never reaches the end,
+// which only the compiler cannot know); the frame's bytes are used, so
+// that the calls are neither merged nor made a loop.
+volatile int gNoEnd = -1;
+int Overflow(int depth) {
+  if (depth == gNoEnd) return 0;
+  volatile char frame[1024];
+  frame[depth % sizeof frame] = static_cast<char>(depth);
+  return Overflow(depth + 1) + frame[(depth + 1) % sizeof frame];
+}
+
+// A stack overflow's SIGSEGV finds no stack to run its handler on unless
+// the handler has a stack of its own: the temporary file is removed then
+// too, and the process still ends by SIGSEGV.
+TEST(OutputFile, AStackOverflowRemovesTheTemporaryFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer takes a stack overflow for itself";
+#else
+  Scratch scratch;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const rlimit stack{1 << 20, 1 << 20};  // a megabyte: overflowed at once
+    ::setrlimit(RLIMIT_STACK, &stack);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    output::OutputFile file;
+    std::string error;
+    if (!file.Open(scratch / "out", error)) ::_exit(10);
+    file.Write("unfinished");
+    output::RemoveTemporaryFilesOnSignals();
+    ::_exit(Overflow(0));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(scratch.Names(), std::set<std::string>{});
+#endif
 }
 
 TEST(OutputFile, CharacterDeviceIsWrittenInPlace) {
