@@ -6,7 +6,7 @@
 // sizes. Built and run on the host; the page's build with Emscripten reads
 // the file it writes.
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host/cli/play_options.h"
@@ -14,16 +14,14 @@
 #include "host/vga/rasteriser.h"
 #include "pc/hardware.h"
 #include "pc/model/adapter.h"
+#include "whole_file/whole_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: korvex-page-settings OUTPUT.cmake\n", stderr);
     return 2;
   }
-  // Written beside the output and renamed over it: a failed write leaves
-  // no half-written file behind.
-  const std::string output = argv[1], temporary = output + ".part";
-  std::ofstream out(temporary, std::ios::trunc);
+  std::ostringstream out;
   out << "# Written by korvex-page-settings from the programs' headers.\n"
       << "set(KORVEX_MAX_PASSES " << cli::kMaxPasses << ")\n"
       << "set(KORVEX_LOOP_PASSES " << cli::kLoopPasses << ")\n"
@@ -43,10 +41,9 @@ int main(int argc, char** argv) {
         << ", width: " << card.FrameWidthPx() << ", height: " << card.FrameHeightPx() << "}";
   }
   out << "}\")\n";
-  out.close();
-  if (!out || std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "korvex-page-settings: cannot write %s\n", output.c_str());
+  const std::string error = whole_file::Write(argv[1], out.str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "korvex-page-settings: %s\n", error.c_str());
     return 1;
   }
   return 0;
