@@ -21,6 +21,7 @@ cli::CommandLine DeclareCommandLine(IntroOptions& options) {
     options.colours = ColoursNamed(value);
     return options.colours.has_value();
   });
+  line.Spelling("colors");
   line.OptionalValue("pixels", "auto, kitty or sixel", "auto", [&options](const std::string& value) {
     options.pixels = PixelRequestNamed(value);
     return options.pixels.has_value();
@@ -41,10 +42,11 @@ top-left 80x25 cells of the controlling terminal are the PC's screen (on
 one of 24 rows, all but the lowest); it must be at least 80x24 and able to
 place the cursor.
 
-  --colours 16|256|24bit  the colours to send: the 16 standard ones, the
-                          256-colour palette, or 24-bit RGB; overrides the
-                          guess from the environment and terminfo (NO_COLOR
-                          is not honoured, colour being what it shows)
+  --colours 16|256|24bit  the colours to send (also spelt --colors): the 16
+                          standard ones, the 256-colour palette, or 24-bit
+                          RGB; overrides the guess from the environment and
+                          terminfo (NO_COLOR is not honoured, colour being
+                          what it shows)
   --pixels [auto|kitty|sixel]
                           the VGA's own pixels in the top-left 80x25 cells,
                           through the kitty graphics protocol or sixel;
@@ -65,8 +67,9 @@ place the cursor.
 
 Keys: any key ends the drips at the end of the current pass; the intro never
 reads it, so every key typed reaches the shell afterwards (in --loop, any
-key is read and ends the program). Ctrl-\ is Ctrl-Break: "^C", the typed
-keys dropped, exit 255. Ctrl-Z suspends it, fg resumes it with a repaint.
+key is read and ends the program). Ctrl-C and Ctrl-\ are Ctrl-Break: "^C",
+the typed keys dropped, exit 255. Ctrl-Z suspends it, fg resumes it with a
+repaint.
 
 Exit codes: 0 after the credits (or a key in --loop); 255 after Ctrl-Break,
 SIGINT or SIGTERM; 1 when it cannot run (no terminal, smaller than 80x24,

@@ -19,7 +19,6 @@ termios RunSettings(const termios& found) {
   run.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
   run.c_lflag |= ISIG | NOFLSH;
   run.c_iflag &= static_cast<tcflag_t>(~IXON);
-  run.c_cc[VINTR] = _POSIX_VDISABLE;
   run.c_cc[VMIN] = 1;
   run.c_cc[VTIME] = 0;
   return run;

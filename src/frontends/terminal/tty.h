@@ -19,9 +19,9 @@ struct TerminalSize {
 };
 
 // The settings the intro runs with, made from those found: no line editing
-// and no echo; Ctrl-C, Ctrl-S and Ctrl-Q arrive as bytes; Ctrl-\ still
-// raises SIGQUIT (Ctrl-Break) and Ctrl-Z SIGTSTP, without the kernel
-// flushing the typed keys on the way.
+// and no echo; Ctrl-S and Ctrl-Q arrive as bytes; Ctrl-C still raises
+// SIGINT and Ctrl-\ SIGQUIT (both the PC's Ctrl-Break, as DOS takes Ctrl-C)
+// and Ctrl-Z SIGTSTP, without the kernel flushing the typed keys on the way.
 termios RunSettings(const termios& found);
 
 class Tty {

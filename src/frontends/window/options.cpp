@@ -101,8 +101,8 @@ PC with a VGA (or the card of --adapter) showed it, on this machine's clock.
   -V, --version   print the version and exit
 
 Keys: any key is a keystroke for the PC (in --loop, it ends the program);
-Ctrl+Break (or Ctrl+Pause) is Ctrl-Break; Alt+Enter switches full screen.
-Closing the window ends the intro at once.
+Ctrl+Break (or Ctrl+Pause) and Ctrl+C are Ctrl-Break; Alt+Enter switches
+full screen. Closing the window ends the intro at once.
 
 Exit codes: 0 after the credits (or a key in --loop); 255 after Ctrl-Break;
 129 when the window is closed while the intro runs; 1 without a display; 2

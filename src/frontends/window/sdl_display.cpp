@@ -357,7 +357,9 @@ void SdlDisplay::Handle(const void* anyEvent, InputSink& sink) {
       if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
         const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      } else if (ctrl && (key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL)) {
+      } else if (ctrl && (key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL ||
+                          key.sym == SDLK_c)) {
+        // Ctrl+Break, and Ctrl+C as DOS stops a program at it too.
         sink.OnCtrlBreak();
       } else if (!IsModifierOrLock(key.scancode)) {
         sink.OnKeystroke(HidUsageAndCharacter(key));

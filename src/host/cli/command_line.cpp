@@ -87,17 +87,17 @@ std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int6
 }
 
 CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
-  options_.push_back({"help", 'h', false, true, "", nullptr, nullptr, "", false, ""});
-  options_.push_back({"version", 'V', false, true, "", nullptr, nullptr, "", false, ""});
+  options_.push_back({"help", 'h', false, true, "", nullptr, nullptr, "", false, "", {}});
+  options_.push_back({"version", 'V', false, true, "", nullptr, nullptr, "", false, "", {}});
 }
 
 CommandLine& CommandLine::Flag(std::string name, std::function<void()> seen) {
-  options_.push_back({std::move(name), 0, false, false, "", nullptr, std::move(seen), "", false, ""});
+  options_.push_back({std::move(name), 0, false, false, "", nullptr, std::move(seen), "", false, "", {}});
   return *this;
 }
 
 CommandLine& CommandLine::Value(std::string name, std::string what, std::function<bool(const std::string&)> take) {
-  options_.push_back({std::move(name), 0, true, false, std::move(what), std::move(take), nullptr, "", false, ""});
+  options_.push_back({std::move(name), 0, true, false, std::move(what), std::move(take), nullptr, "", false, "", {}});
   return *this;
 }
 
@@ -130,12 +130,17 @@ CommandLine& CommandLine::Amount(std::string name, std::string unit, int places,
 }
 
 CommandLine& CommandLine::Refused(std::string name, std::string why) {
-  options_.push_back({std::move(name), 0, false, false, "", nullptr, nullptr, std::move(why), false, ""});
+  options_.push_back({std::move(name), 0, false, false, "", nullptr, nullptr, std::move(why), false, "", {}});
   return *this;
 }
 
 CommandLine& CommandLine::Repeatable() {
   options_.back().repeatable = true;
+  return *this;
+}
+
+CommandLine& CommandLine::Spelling(std::string name) {
+  options_.back().spellings.push_back(std::move(name));
   return *this;
 }
 
@@ -152,12 +157,12 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
   std::vector<int> times(options_.size(), 0);
   const auto bad = [](std::string why) { return Result{Outcome::kBad, std::move(why)}; };
   // Counts the option in and hands it its value; the reason when that fails.
-  const auto use = [&](std::size_t index, const std::string* value) -> std::string {
+  const auto use = [&](std::size_t index, const std::string& name, const std::string* value) -> std::string {
     const Option& option = options_[index];
     if (!option.refusal.empty()) return option.refusal;
-    if (++times[index] > 1 && !option.repeatable) return "--" + option.name + " given twice";
+    if (++times[index] > 1 && !option.repeatable) return "--" + name + " given twice";
     if (option.take && !option.take(*value)) {
-      return "--" + option.name + " takes " + option.what + ", not " + Quoted(*value);
+      return "--" + name + " takes " + option.what + ", not " + Quoted(*value);
     }
     if (option.seen) option.seen();
     return "";
@@ -172,14 +177,22 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
     if (word.rfind("--", 0) == 0) {
       const std::size_t equals = word.find('=');
       const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-      // An exact name wins over the longer names it starts.
+      // An exact name wins over the longer names it starts; a prefix of two
+      // spellings of one option is that option.
       std::vector<std::size_t> matches;
-      for (std::size_t o = 0; o < options_.size(); ++o) {
-        if (options_[o].name == name) {
-          matches = {o};
-          break;
+      std::string spelt;  // the option's name as given, or its first name for a prefix
+      for (std::size_t o = 0; o < options_.size() && spelt.empty(); ++o) {
+        bool started = false;
+        for (std::size_t k = 0; k <= options_[o].spellings.size(); ++k) {
+          const std::string& candidate = k == 0 ? options_[o].name : options_[o].spellings[k - 1];
+          if (candidate == name) {
+            matches = {o};
+            spelt = candidate;
+            break;
+          }
+          started = started || (!name.empty() && candidate.rfind(name, 0) == 0);
         }
-        if (!name.empty() && options_[o].name.rfind(name, 0) == 0) matches.push_back(o);
+        if (started && spelt.empty()) matches.push_back(o);
       }
       if (matches.empty()) return bad("unknown option " + Quoted("--" + name));
       if (matches.size() > 1) {
@@ -189,6 +202,7 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
       }
       const std::size_t index = matches.front();
       const Option& option = options_[index];
+      if (spelt.empty()) spelt = option.name;
       std::string value;
       if (option.takesValue) {
         if (equals != std::string::npos) {
@@ -201,12 +215,12 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
         } else if (i + 1 < arguments.size()) {
           value = arguments[++i];  // taken as it stands, a leading dash included
         } else {
-          return bad("--" + option.name + " needs a value");
+          return bad("--" + spelt + " needs a value");
         }
       } else if (equals != std::string::npos) {
-        return bad("--" + option.name + " takes no value");
+        return bad("--" + spelt + " takes no value");
       }
-      if (std::string why = use(index, &value); !why.empty()) return bad(why);
+      if (std::string why = use(index, spelt, &value); !why.empty()) return bad(why);
       continue;
     }
     if (word.size() > 1 && word[0] == '-') {
@@ -216,7 +230,7 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
           if (options_[o].letter != 0 && options_[o].letter == word[k]) index = o;
         }
         if (index == options_.size()) return bad("unknown option " + Quoted(std::string("-") + word[k]));
-        if (std::string why = use(index, nullptr); !why.empty()) return bad(why);
+        if (std::string why = use(index, options_[index].name, nullptr); !why.empty()) return bad(why);
       }
       continue;
     }
@@ -244,7 +258,9 @@ std::optional<int> CommandLine::Conclude(const Result& result, const char* helpT
 std::vector<std::string> CommandLine::LongNames() const {
   std::vector<std::string> names;
   for (const Option& option : options_) {
-    if (option.refusal.empty()) names.push_back("--" + option.name);
+    if (!option.refusal.empty()) continue;
+    names.push_back("--" + option.name);
+    for (const std::string& spelling : option.spellings) names.push_back("--" + spelling);
   }
   return names;
 }

@@ -49,6 +49,9 @@ class CommandLine {
   // The option declared last may be given more than once (by default a
   // second time is an error).
   CommandLine& Repeatable();
+  // The option declared last may also be spelt --`name` ("colors" beside
+  // "colours"): the same option, named in its errors as it was given.
+  CommandLine& Spelling(std::string name);
   // Checks the options together after a parse that found nothing wrong and
   // asks to run: returns the reason they do not go together, or "". Checks
   // run in the order given; the first reason counts.
@@ -62,7 +65,8 @@ class CommandLine {
   // --help)" on standard error) and gives the exit code; nullopt to run.
   std::optional<int> Conclude(const Result& result, const char* helpText) const;
 
-  // Every long option as written ("--colours"), help and version included.
+  // Every long option as written ("--colours", "--colors"), help and version
+  // included.
   std::vector<std::string> LongNames() const;
 
  private:
@@ -77,6 +81,7 @@ class CommandLine {
     std::string refusal;  // not empty: the option is refused with it
     bool valueOptional = false;
     std::string missing;  // the value of an optional one given alone
+    std::vector<std::string> spellings;  // other names of the same option
   };
   std::string program_;
   std::vector<Option> options_;

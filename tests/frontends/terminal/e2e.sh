@@ -1,11 +1,12 @@
 #!/bin/bash
 # End-to-end checks of korvex-intro in a tmux pane of its own tmux server.
 # usage: e2e.sh INTRO RECORD PANE_CHECK CAST_BYTES CASE
-#   screen    one-pass run ended by Ctrl-S and Ctrl-C: all 80x25 cells as the
+#   screen    one-pass run ended by Ctrl-S and Ctrl-Q: all 80x25 cells as the
 #             recorder's BIN, cursor visible at column 1 row 12, exit 0, and
 #             both keys still queued for the shell, in order
 #   typed     "echo typed" typed during the run runs in the shell afterwards
-#   quit      Ctrl-\ during the drips: "^C", exit 255, typed keys emptied
+#   quit      Ctrl-\ and Ctrl-C during the drips: "^C", exit 255, typed keys
+#             emptied
 #   sigterm   SIGTERM under sh -c: exit 255, stty -a as before, cursor shown
 #   hangup    SIGHUP: ends at once by that signal, the settings as before,
 #             the cursor shown, what the shell prints next in its own colours
@@ -27,8 +28,9 @@
 #             the recorder's, nothing left for the shell
 #   loop      --loop: a second run begins, a key ends it at once with 0, the
 #             shell's screen back as it was, the key not left for the shell
-#   loopbreak the same ended by Ctrl-\: exit 255
-#   pausebreak  Ctrl-\ while the credits stand between two runs: exit 255
+#   loopbreak the same ended by Ctrl-\ and by Ctrl-C: exit 255
+#   pausebreak  Ctrl-\ and Ctrl-C while the credits stand between two runs:
+#             exit 255
 #   typedahead  a key typed before loop play starts is dropped: the runs go
 #             on until a key typed during them
 #   rows24    an 80x24 pane, ended by a key: rows 1-24 as the recorder's BIN,
@@ -119,9 +121,10 @@ start_pane() {
 # write_run_script [VAR=VALUE [OPTION]]: the intro runs with that in its
 # environment and that option.
 write_run_script() {
-  # Ctrl-\ signals the whole foreground job, this shell too, which must live on.
+  # Ctrl-\ and Ctrl-C signal the whole foreground job, this shell too, which
+  # must live on.
   cat > "$WORK/run.sh" <<SCRIPT
-trap : QUIT
+trap : INT QUIT
 ulimit -c 0
 stty -a > "$WORK/before"
 date +%s%N > "$WORK/t0"
@@ -183,12 +186,12 @@ case "$CASE" in
     write_run_script
     start_pane 80 25 "$WORK/run.sh"
     wait_for 10 cursor_hidden || fail "the intro did not start"
-    tm send-keys -t main C-s C-c
+    tm send-keys -t main C-s C-q
     expect_rc 0
     expect_screen "$WORK/one_pass.bin"
     [ "$(cursor)" = "0,11,1" ] || fail "cursor $(cursor), expected 0,11,1 (column 1, row 12, visible)"
-    [ "$(od -An -tx1 "$WORK/left" | tr -d ' \n')" = "1303" ] ||
-      fail "left for the shell: $(od -An -c "$WORK/left"), expected ^S ^C"
+    [ "$(od -An -tx1 "$WORK/left" | tr -d ' \n')" = "1311" ] ||
+      fail "left for the shell: $(od -An -c "$WORK/left"), expected ^S ^Q"
     cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
     [ -s "$WORK/err" ] && fail "stderr: $(cat "$WORK/err")"
     ;;
@@ -202,16 +205,22 @@ case "$CASE" in
     wait_for 10 pane_has '^\([#$] \)*typed$' || fail "the typed command did not run in the shell"
     ;;
   quit)
-    write_run_script
-    start_pane 80 25 "$WORK/run.sh"
-    wait_for 10 drips_running || fail "no drips"
-    tm send-keys -t main "echo queued"
-    tm send-keys -t main 'C-\'
-    expect_rc 255
-    pane_has '\^C' || fail "no ^C on the screen"
-    [ -s "$WORK/left" ] && fail "keys left after Ctrl-Break: $(od -An -c "$WORK/left")"
-    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after exit"
-    cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
+    # Ctrl-\ and Ctrl-C are both the PC's Ctrl-Break.
+    for key in 'C-\' C-c; do
+      tm kill-server 2> /dev/null
+      run=$((${run:-0} + 1)) SERVER=.$run
+      rm -f "$WORK/finished" "$WORK/rc" "$WORK/left"
+      write_run_script
+      start_pane 80 25 "$WORK/run.sh"
+      wait_for 10 drips_running || fail "$key: no drips"
+      tm send-keys -t main "echo queued"
+      tm send-keys -t main "$key"
+      expect_rc 255
+      pane_has '\^C' || fail "$key: no ^C on the screen"
+      [ -s "$WORK/left" ] && fail "$key: keys left after Ctrl-Break: $(od -An -c "$WORK/left")"
+      [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "$key: cursor hidden after exit"
+      cmp -s "$WORK/before" "$WORK/after" || fail "$key: terminal settings changed"
+    done
     ;;
   sigterm)
     write_run_script
@@ -409,34 +418,46 @@ SCRIPT
     ;;
   loop | loopbreak)
     # Loop play on the alternate screen: a second run begins (its first
-    # repaint), then a key ends it at once with 0, or Ctrl-\ with 255; the
-    # shell's screen comes back as it was and the key is not left for it.
-    start_shell
-    tm pipe-pane -t main "cat > '$WORK/written'"
-    tm send-keys -t main "echo marker; '$INTRO' --loop --passes 1 --pause 0.3; echo \$? > '$WORK/rc'" Enter
-    runs() { [ "$(grep -a -o $'\e\\[0m\e\\[H\e\\[2J' "$WORK/written" | wc -l)" -ge "$1" ]; }
-    wait_for 15 runs 2 || fail "no second run"
-    wait_for 5 drips_running || fail "no drips in the second run"
-    if [ "$CASE" = loop ]; then tm send-keys -t main x; else tm send-keys -t main 'C-\'; fi
-    wait_for 2 exists "$WORK/rc" || fail "it did not end at once"
-    want=$([ "$CASE" = loop ] && echo 0 || echo 255)
-    [ "$(cat "$WORK/rc")" = "$want" ] || fail "exit code $(cat "$WORK/rc"), expected $want"
-    wait_for 2 pane_has '^marker$' || fail "the shell's screen did not come back"
-    pane_has 'syndicatrium' && fail "the intro's screen stayed"
-    sleep 0.3
-    [ "$(tm capture-pane -p -t main | grep -c '^[#$] *$')" -ge 1 ] || fail "the prompt is not empty: the shell got the key"
+    # repaint), then a key ends it at once with 0, or Ctrl-\ or Ctrl-C with
+    # 255; the shell's screen comes back as it was and the key is not left
+    # for it.
+    if [ "$CASE" = loop ]; then keys=x want=0; else keys='C-\ C-c' want=255; fi
+    for key in $keys; do
+      tm kill-server 2> /dev/null
+      run=$((${run:-0} + 1)) SERVER=.$run
+      rm -f "$WORK/rc"
+      start_shell
+      tm pipe-pane -t main "cat > '$WORK/written$SERVER'"
+      tm send-keys -t main "echo marker; '$INTRO' --loop --passes 1 --pause 0.3; echo \$? > '$WORK/rc'" Enter
+      runs() { [ "$(grep -a -o $'\e\\[0m\e\\[H\e\\[2J' "$WORK/written$SERVER" | wc -l)" -ge "$1" ]; }
+      wait_for 15 runs 2 || fail "$key: no second run"
+      wait_for 5 drips_running || fail "$key: no drips in the second run"
+      tm send-keys -t main "$key"
+      wait_for 2 exists "$WORK/rc" || fail "$key: it did not end at once"
+      [ "$(cat "$WORK/rc")" = "$want" ] || fail "$key: exit code $(cat "$WORK/rc"), expected $want"
+      wait_for 2 pane_has '^marker$' || fail "$key: the shell's screen did not come back"
+      pane_has 'syndicatrium' && fail "$key: the intro's screen stayed"
+      sleep 0.3
+      [ "$(tm capture-pane -p -t main | grep -c '^[#$] *$')" -ge 1 ] ||
+        fail "$key: the prompt is not empty: the shell got the key"
+    done
     ;;
   pausebreak)
-    # Ctrl-Break (Ctrl-\ here) while the credits stand between runs is the
-    # intro's own Ctrl-Break: loop play ends at once with 255.
-    start_shell
-    tm send-keys -t main "'$INTRO' --loop --passes 1 --pause 60; echo \$? > '$WORK/rc'" Enter
-    wait_for 15 pane_has 'syndicatrium' || fail "no credits"
-    sleep 0.5
-    exists "$WORK/rc" && fail "ended by itself: exit code $(cat "$WORK/rc")"
-    tm send-keys -t main 'C-\'
-    wait_for 2 exists "$WORK/rc" || fail "Ctrl-\\ in the pause did not end it at once"
-    [ "$(cat "$WORK/rc")" = 255 ] || fail "exit code $(cat "$WORK/rc"), expected 255"
+    # Ctrl-Break (Ctrl-\ or Ctrl-C here) while the credits stand between
+    # runs is the intro's own Ctrl-Break: loop play ends at once with 255.
+    for key in 'C-\' C-c; do
+      tm kill-server 2> /dev/null
+      run=$((${run:-0} + 1)) SERVER=.$run
+      rm -f "$WORK/rc"
+      start_shell
+      tm send-keys -t main "'$INTRO' --loop --passes 1 --pause 60; echo \$? > '$WORK/rc'" Enter
+      wait_for 15 pane_has 'syndicatrium' || fail "$key: no credits"
+      sleep 0.5
+      exists "$WORK/rc" && fail "$key: ended by itself: exit code $(cat "$WORK/rc")"
+      tm send-keys -t main "$key"
+      wait_for 2 exists "$WORK/rc" || fail "$key in the pause did not end it at once"
+      [ "$(cat "$WORK/rc")" = 255 ] || fail "$key: exit code $(cat "$WORK/rc"), expected 255"
+    done
     ;;
   typedahead)
     # "x" typed while the shell still runs sleep waits in the terminal's

@@ -18,7 +18,8 @@ Parsed Parse(const std::vector<std::string>& words) {
   return parsed;
 }
 
-// The shared parser's forms are its own tests'; here what --colours means.
+// The shared parser's forms are its own tests'; here what --colours (and
+// --colors) means.
 TEST(CommandLine, Colours) {
   using text_render::ColourMode;
   struct Row {
@@ -33,6 +34,11 @@ TEST(CommandLine, Colours) {
       {{"--col=16"}, ColourMode::kStandard16, ""},
       {{"--colours", "24-bit"}, std::nullopt, "--colours takes 16, 256 or 24bit, not '24-bit'"},
       {{"--colours=16", "--colours=16"}, ColourMode::kStandard16, "--colours given twice"},
+      // The American spelling is the same option.
+      {{"--colors", "256"}, ColourMode::kPalette256, ""},
+      {{"--color=24bit"}, ColourMode::kTrueColour, ""},
+      {{"--colors=24-bit"}, std::nullopt, "--colors takes 16, 256 or 24bit, not '24-bit'"},
+      {{"--colours=16", "--colors=16"}, ColourMode::kStandard16, "--colors given twice"},
       {{"logo"}, std::nullopt, "unexpected argument 'logo'"},
   };
   for (const Row& row : rows) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -36,9 +37,17 @@ std::string ReadWithin(int fd, int ms, std::size_t most = 4096) {
   return out;
 }
 
-// Keys typed while the intro runs: Ctrl-C, Ctrl-S and Ctrl-Q arrive as bytes
-// at once, without a line end and without echo; Ctrl-\ and Ctrl-Z are the
-// quit and suspend signals and leave the keys typed before them queued.
+// Signals the child took, a count each: SIGINT, SIGQUIT, SIGTSTP.
+volatile sig_atomic_t gSignalsTaken[3];
+void CountSignal(int signalNumber) {
+  volatile sig_atomic_t& taken = gSignalsTaken[signalNumber == SIGINT ? 0 : signalNumber == SIGQUIT ? 1 : 2];
+  taken = taken + 1;
+}
+
+// Keys typed while the intro runs: Ctrl-S and Ctrl-Q arrive as bytes at
+// once, without a line end and without echo; Ctrl-C, Ctrl-\ and Ctrl-Z are
+// the interrupt, quit and suspend signals (Ctrl-C and Ctrl-\ are the PC's
+// Ctrl-Break) and leave the keys typed before them queued.
 TEST(TtyRunSettings, KeysArriveAsBytesAtOnceAndSignalKeysFlushNothing) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0) << "no pseudo-terminal";
@@ -54,8 +63,7 @@ TEST(TtyRunSettings, KeysArriveAsBytesAtOnceAndSignalKeysFlushNothing) {
     // The pseudo-terminal becomes the new session's controlling terminal.
     ::setsid();
     const int fd = ::open(terminalName.c_str(), O_RDWR);
-    ::signal(SIGQUIT, SIG_IGN);
-    ::signal(SIGTSTP, SIG_IGN);
+    for (const int signalNumber : {SIGINT, SIGQUIT, SIGTSTP}) ::signal(signalNumber, CountSignal);
     termios found{};
     if (fd < 0 || ::tcgetattr(fd, &found) != 0) ::_exit(2);
     const termios run = terminal::RunSettings(found);
@@ -66,9 +74,13 @@ TEST(TtyRunSettings, KeysArriveAsBytesAtOnceAndSignalKeysFlushNothing) {
     std::string keys;
     while (keys.empty() || keys.back() != 'z') {
       pollfd ready{fd, POLLIN, 0};
-      if (::poll(&ready, 1, 3000) != 1 || ::read(fd, &byte, 1) != 1) break;
+      const int polled = ::poll(&ready, 1, 3000);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled != 1 || ::read(fd, &byte, 1) != 1) break;
       keys += byte;
     }
+    keys += ' ';
+    for (const sig_atomic_t taken : gSignalsTaken) keys += static_cast<char>('0' + taken);
     if (::write(report[1], keys.data(), keys.size()) < 0) ::_exit(5);
     ::_exit(0);
   }
@@ -79,7 +91,8 @@ TEST(TtyRunSettings, KeysArriveAsBytesAtOnceAndSignalKeysFlushNothing) {
   const std::string typed = "\x03\x13\x11" "ab\x1c\x1a" "z";
   ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   ASSERT_EQ(::write(go[1], "g", 1), 1);
-  EXPECT_EQ(ReadWithin(report[0], 5000), "\x03\x13\x11" "abz");
+  // The keys the program reads, then how often each signal came.
+  EXPECT_EQ(ReadWithin(report[0], 5000), "\x13\x11" "abz 111");
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;

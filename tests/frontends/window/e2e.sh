@@ -4,7 +4,7 @@
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
 # CASE: nodisplay, screensaver, toolarge, final, ega, cga, mda, hercules, resize, key,
-# passes, loop, pausebreak, fullscreen, break, pause, close, destroyed, killed. Exit 77 when a tool is missing.
+# passes, loop, pausebreak, fullscreen, break, pause, ctrlc, close, destroyed, killed. Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
@@ -256,18 +256,22 @@ case $case in
     wait_window 5
     [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
     ;;
-  break | pause)
-    # Ctrl+Break (or Ctrl+Pause, the same key on most keyboards) during the
-    # drips ends the intro at once with 255; the window keeps its last
-    # screen, and closing it then gives that status.
+  break | pause | ctrlc)
+    # Ctrl+Break (or Ctrl+Pause, the same key on most keyboards, or Ctrl+C)
+    # during the drips ends the intro at once with 255; the window keeps its
+    # last screen, and closing it then gives that status.
     start_window
     sleep 2
-    if [ "$case" = break ]; then xdotool key ctrl+Break; else xdotool key ctrl+Pause; fi
+    case $case in
+      break) xdotool key ctrl+Break ;;
+      pause) xdotool key ctrl+Pause ;;
+      ctrlc) xdotool key ctrl+c ;;
+    esac
     sleep 1
     kill -0 "$app" 2>/dev/null || fail "the window did not keep the last screen"
     "$close_window" "$wid" || fail "cannot ask the window to close"
     wait_window 5
-    [ $rc -eq 255 ] || fail "exit $rc after Ctrl+Break, wanted 255"
+    [ $rc -eq 255 ] || fail "exit $rc after $case, wanted 255"
     ;;
   close)
     # Closing the window while the intro runs ends it at once, as a
