@@ -132,6 +132,14 @@ TEST(PixelPainter, BehindByMoreThanAFrameItPaintsNothingUntilCaughtUp) {
   EXPECT_EQ(out, "");
   EXPECT_TRUE(painter.Paint(pc.machine, {true, 1, 14'000}, FrameUs(3), out));
   EXPECT_EQ(KittyCommands(out).size(), 1u);
+  // After a resize the terminal shows no picture of this size: the whole
+  // one goes however far behind.
+  painter.Resized({100, 30, 1000, 600}, true);
+  out.clear();
+  EXPECT_TRUE(painter.Paint(pc.machine, {true, 1, 20'000}, FrameUs(4), out));
+  const auto whole = KittyCommands(out);
+  ASSERT_GE(whole.size(), 2u);
+  EXPECT_EQ(whole[1].keys.at("a"), "T");
 }
 
 TEST(PixelPainter, TheCursorsBlinkIsOneCell) {

@@ -27,13 +27,15 @@ struct Picture {
 
 TEST(Sixel, EveryPixelInItsOwnColourOnATransparentBackground) {
   // 9x16, the height no multiple of six: the last band holds four rows.
-  // Colours of the VGA's DAC, one a fade step's (6-bit 0x15 widened).
+  // Colours of the VGA's DAC, one a fade step's (6-bit 0x15 widened), and
+  // the VGA's blue, which differs from black in blue alone.
   for (const auto& [width, height] : {std::pair{9, 16}, std::pair{720, 400}, std::pair{6, 13}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     Picture picture{width, height, std::vector<unsigned char>(std::size_t(width) * height * 3)};
-    const std::array<std::array<int, 3>, 4> colours{{{0, 0, 0}, {0xAA, 0, 0}, {0x55, 0x55, 0x55}, {0x55, 0x15, 0xFF}}};
+    const std::array<std::array<int, 3>, 5> colours{
+        {{0, 0, 0}, {0xAA, 0, 0}, {0x55, 0x55, 0x55}, {0x55, 0x15, 0xFF}, {0, 0, 0xAA}}};
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) picture.Set(x, y, colours[std::size_t((x * 7 + y * 3) % 4)]);
+      for (int x = 0; x < width; ++x) picture.Set(x, y, colours[std::size_t((x * 7 + y * 3) % 5)]);
     }
     std::string out;
     ASSERT_TRUE(terminal_graphics::AppendSixel(picture.rgb, width, height, out));
@@ -45,7 +47,7 @@ TEST(Sixel, EveryPixelInItsOwnColourOnATransparentBackground) {
     EXPECT_EQ(decoded.declaredHeight, height);
     EXPECT_EQ(decoded.width, width);
     EXPECT_EQ(decoded.height, height);  // nothing drawn below the picture
-    EXPECT_EQ(decoded.registers.size(), 4u);
+    EXPECT_EQ(decoded.registers.size(), 5u);
     int wrong = 0;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
