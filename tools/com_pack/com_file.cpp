@@ -26,8 +26,9 @@ ComFile BuildCom(std::span<const std::uint8_t> stub, std::span<const std::uint8_
                 ", past the segment's room of " + std::to_string(kCopyLimit);
     return com;
   }
+  const std::size_t needed = copy + (fileBytes + 15) / 16 * 16 + kStackRoom;
   com.bytes.assign(stub.begin(), stub.end());
-  const std::size_t words[] = {(copy - kLoadOffset) / 16, fileBytes, kLoadOffset + image.size()};
+  const std::size_t words[] = {needed / 16, (copy - kLoadOffset) / 16, fileBytes, kLoadOffset + image.size()};
   std::size_t at = stub.size() - kStubParameterBytes;
   for (const std::size_t word : words) {
     com.bytes[at++] = static_cast<std::uint8_t>(word & 0xFF);
@@ -37,6 +38,7 @@ ComFile BuildCom(std::span<const std::uint8_t> stub, std::span<const std::uint8_
   com.stubBytes = stub.size();
   com.packedBytes = packed.size();
   com.copyOffset = copy;
+  com.neededBytes = needed;
   return com;
 }
 

@@ -1,4 +1,4 @@
-# cmake -DFILE=KORVEX.COM -DLIMIT=BYTES [-DSTUB=UNPACK.BIN -DIMAGE=KORVEX.IMG]
+# cmake -DFILE=KORVEX.COM -DLIMIT=BYTES [-DSTUB=UNPACK.BIN -DIMAGE=KORVEX.BIN]
 #       -P check_size.cmake
 # Prints the file's size, and with STUB and IMAGE its parts: the unpacking
 # stub, the packed image (the rest of the file) and the unpacked code and

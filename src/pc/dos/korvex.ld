@@ -29,6 +29,8 @@ SECTIONS
     . += 4096;
     __stack_top = .;
   }
+  /* What crt0.S holds DOS's memory block to, from the segment's start. */
+  __memory_paragraphs = (__stack_top + 15) / 16;
   /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.fini_array*) *(.dtors*) }
 }
 

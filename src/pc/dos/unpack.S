@@ -1,8 +1,13 @@
 // The start of KORVEX.COM as built: the unpacking stub, which the packer
 // (tools/com_pack) puts in front of the packed program image. DOS enters
-// it at 0x100 with CS = DS = ES = SS and SP at the top of the segment. It
-// copies the whole file up the segment to where neither the file nor the
-// unpacked image reach (com_file.h lays it out), goes on in the copy,
+// it at 0x100 with CS = DS = ES = SS. Before anything is written, the stack
+// included, it holds the memory block DOS gave (up to the segment named by
+// the PSP's word at offset 2) against all the unpacking needs: too small,
+// it says so and ends with code 1, having written nothing outside the
+// block. It puts the stack at the block's top, as MS-DOS does (DOSBox
+// leaves SP at 0xFFFE whatever the block), copies the whole file up the
+// segment to where neither the file nor the unpacked image reach
+// (com_file.h lays it out), goes on in the copy,
 // unpacks the image to 0x100 (stream format in tools/com_pack/lz.h) and
 // jumps to it, with CS = DS = ES = SS as DOS left them. The program's own
 // start (crt0.S) then checks the processor, so everything here is 8086 code.
@@ -17,6 +22,17 @@
 korvex_dos_unpack:
         cld
         movw    %cs, %ax
+        movw    2, %dx
+        subw    %ax, %dx                // the block's paragraphs
+        movw    %dx, %bx
+        cmpw    $0x1000, %bx
+        jb      1f
+        movw    $0x1000, %bx            // a whole segment: SP 0 is its top
+1:      movb    $4, %cl
+        shlw    %cl, %bx
+        movw    %bx, %sp
+        cmpw    need_paragraphs, %dx
+        jb      too_small
         addw    copy_paragraphs, %ax
         movw    %ax, %es
         movw    $0x100, %si
@@ -89,7 +105,19 @@ get_bit:
         adcb    %dl, %dl
 1:      ret
 
+too_small:
+        movw    $memory_message, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4C01, %ax
+        int     $0x21
+
+memory_message:
+        .ascii  "Not enough free memory for KORVEX.\r\n$"
+
 // Filled in by the packer, in this order (com_file.h).
+need_paragraphs:
+        .word   0xFFFF
 copy_paragraphs:
         .word   0xFFFF
 file_bytes:

@@ -87,28 +87,29 @@ std::string TakeScreenshot(const fs::path& captures, std::size_t number) {
 
 }  // namespace
 
-std::vector<std::string> RunKeepingExitCode(const std::string& program) {
+std::vector<std::string> RunKeepingExitCode(const std::string& program, const std::string& run) {
   // One file per outcome would not do: DOS opens a line's redirection even
   // when its `if` is false.
+  const std::string file = " >RC" + run + ".TXT";
   return {program,
-          "if errorlevel 255 goto rc255",
-          "if errorlevel 2 goto rcother",
-          "if errorlevel 1 goto rc1",
-          "echo 0 >RC.TXT",
-          "goto rcdone",
-          ":rc1",
-          "echo 1 >RC.TXT",
-          "goto rcdone",
-          ":rc255",
-          "echo 255 >RC.TXT",
-          "goto rcdone",
-          ":rcother",
-          "echo other >RC.TXT",
-          ":rcdone"};
+          "if errorlevel 255 goto rc255" + run,
+          "if errorlevel 2 goto rcother" + run,
+          "if errorlevel 1 goto rc1" + run,
+          "echo 0" + file,
+          "goto rcdone" + run,
+          ":rc1" + run,
+          "echo 1" + file,
+          "goto rcdone" + run,
+          ":rc255" + run,
+          "echo 255" + file,
+          "goto rcdone" + run,
+          ":rcother" + run,
+          "echo other" + file,
+          ":rcdone" + run};
 }
 
-int KeptExitCode(const DosBoxOutcome& outcome) {
-  std::istringstream text(ReadFile(outcome.folder + "/RC.TXT"));
+int KeptExitCode(const DosBoxOutcome& outcome, const std::string& run) {
+  std::istringstream text(ReadFile(outcome.folder + "/RC" + run + ".TXT"));
   int code = -1;
   text >> code;
   return code;

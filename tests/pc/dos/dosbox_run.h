@@ -47,10 +47,12 @@ struct DosBoxOutcome {
 };
 
 // Batch lines that run `program` and keep its exit code, as `if errorlevel`
-// sees it, in the file RC.TXT: 0, 1, 255, or "other".
-std::vector<std::string> RunKeepingExitCode(const std::string& program);
+// sees it, in the file RC.TXT: 0, 1, 255, or "other". Several runs in one
+// batch each need a `run` of their own, one character, in their labels and
+// file (RC<run>.TXT): DOS reads only the first eight of a label.
+std::vector<std::string> RunKeepingExitCode(const std::string& program, const std::string& run = "");
 // The exit code kept by RunKeepingExitCode, or -1 when there is none.
-int KeptExitCode(const DosBoxOutcome& outcome);
+int KeptExitCode(const DosBoxOutcome& outcome, const std::string& run = "");
 
 // `name` starts the scratch folder's name (the test's, for a reader of a
 // failure); each run has a fresh one, so that runs can go in parallel.

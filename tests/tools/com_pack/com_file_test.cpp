@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// A stand-in stub: four bytes of code and its three parameter words.
-const Bytes kStub = {0xFC, 0x90, 0x90, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// A stand-in stub: four bytes of code and its four parameter words.
+const Bytes kStub = {0xFC, 0x90, 0x90, 0xC3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr std::size_t kPackedAt = 12;
 
 unsigned Word(const Bytes& bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
@@ -44,22 +45,27 @@ TEST(ComFile, StubParametersThenThePackedImage) {
     const com_pack::ComFile com = com_pack::BuildCom(kStub, c.image);
     ASSERT_EQ(com.error, "") << c.what;
     EXPECT_EQ(Bytes(com.bytes.begin(), com.bytes.begin() + 4), Bytes(kStub.begin(), kStub.begin() + 4)) << c.what;
-    const Bytes packed(com.bytes.begin() + 10, com.bytes.end());
+    const Bytes packed(com.bytes.begin() + kPackedAt, com.bytes.end());
     EXPECT_EQ(com_pack::Unpack(packed, c.image.size()), c.image) << c.what;
-    EXPECT_EQ(com.stubBytes, 10u);
+    EXPECT_EQ(com.stubBytes, kPackedAt);
     EXPECT_EQ(com.packedBytes, packed.size());
 
     // Loaded at 0x100: the copy is paragraph-aligned, clear of the file
-    // and of the unpacked image, and ends below the last 256 bytes.
+    // and of the unpacked image, and ends below the last 256 bytes; the
+    // block must hold the copy and 256 bytes of stack above it.
     const std::size_t file = com.bytes.size();
-    const std::size_t copy = 0x100 + Word(com.bytes, 4) * 16;
+    const std::size_t copy = 0x100 + Word(com.bytes, 6) * 16;
     EXPECT_EQ(copy, com.copyOffset) << c.what;
     EXPECT_GE(copy, 0x100 + file) << c.what;
     EXPECT_GE(copy, 0x100 + c.image.size()) << c.what;
     EXPECT_LT(copy, 0x100 + std::max(file, c.image.size()) + 16) << c.what;
     EXPECT_LE(copy + file, 0xFF00u) << c.what;
-    EXPECT_EQ(Word(com.bytes, 6), file) << c.what;
-    EXPECT_EQ(Word(com.bytes, 8), 0x100 + c.image.size()) << c.what;
+    const std::size_t needed = Word(com.bytes, 4) * 16;
+    EXPECT_GE(needed, copy + file + 256) << c.what;
+    EXPECT_LT(needed, copy + file + 256 + 16) << c.what;
+    EXPECT_EQ(needed, com.neededBytes) << c.what;
+    EXPECT_EQ(Word(com.bytes, 8), file) << c.what;
+    EXPECT_EQ(Word(com.bytes, 10), 0x100 + c.image.size()) << c.what;
   }
 }
 
@@ -86,7 +92,7 @@ TEST(ComFile, TheLargestImagesTheSegmentAllows) {
     EXPECT_EQ(com.bytes.empty(), !c.fits) << c.what;
     if (c.fits) {
       EXPECT_LE(com.copyOffset + com.bytes.size(), 0xFF00u) << c.what;
-      EXPECT_EQ(com_pack::Unpack(Bytes(com.bytes.begin() + 10, com.bytes.end()), image.size()), image) << c.what;
+      EXPECT_EQ(com_pack::Unpack(Bytes(com.bytes.begin() + kPackedAt, com.bytes.end()), image.size()), image) << c.what;
     } else {
       EXPECT_NE(com.error.find("past the segment's room of 65280"), std::string::npos) << com.error;
     }
@@ -94,7 +100,7 @@ TEST(ComFile, TheLargestImagesTheSegmentAllows) {
 }
 
 TEST(ComFile, RefusesAStubWithoutItsParameterWords) {
-  for (const Bytes& stub : {Bytes{}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0xC3, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF}}) {
+  for (const Bytes& stub : {Bytes{}, Bytes(7, 0xFF), Bytes{0xC3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF}}) {
     const com_pack::ComFile com = com_pack::BuildCom(stub, Bytes(10, 1));
     EXPECT_NE(com.error.find("parameter words"), std::string::npos) << stub.size() << " bytes: " << com.error;
     EXPECT_TRUE(com.bytes.empty());
@@ -105,7 +111,7 @@ TEST(ComFile, RefusesAStubWithoutItsParameterWords) {
 TEST(ComFile, TheRealStubEndsInItsParameterWords) {
   std::ifstream in(KORVEX_STUB_PATH, std::ios::binary);
   const Bytes stub((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(stub.size(), 6u);
+  ASSERT_GT(stub.size(), 8u);
   EXPECT_EQ(com_pack::BuildCom(stub, Bytes(100, 7)).error, "");
 }
 #endif
