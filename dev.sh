@@ -68,6 +68,8 @@ test_packages=(
   "mlterm:/usr/bin/mlterm"
   "xfonts-base:/usr/share/fonts/X11/misc/6x13.pcf.gz"
   "ffmpeg:/usr/bin/ffprobe"
+  # A font with a glyph taken out, for the font tool's refusal.
+  "python3-fonttools:/usr/lib/python3/dist-packages/fontTools/ttLib/__init__.py"
 )
 
 install_missing() {  # PACKAGE_ENTRY...

@@ -1,5 +1,6 @@
 // The unpacking stub in DOSBox: images of every kind packed by
-// korvex-com-pack come out of it byte for byte, and unpacking KORVEX.COM's
+// korvex-com-pack come out of it byte for byte, with the bytes past them as
+// they were, and unpacking KORVEX.COM's
 // image takes less than a timer tick at the slowest speed the tests run.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,14 +33,37 @@ Bytes Pack(const Bytes& image) {
   return com.bytes;
 }
 
-// IMGOUT.COM's code with `payload` behind it and the whole size in its
-// `size` word: once unpacked, it writes itself to IMAGE.OUT.
+// How many bytes past its end a self-writing image writes as well.
+constexpr std::size_t kBeyond = 16;
+
+// IMGOUT.COM's code with `payload` behind it and the whole size and kBeyond
+// in its `size` word: once unpacked, it writes itself to IMAGE.OUT, and the
+// kBeyond bytes that follow it in memory.
 Bytes SelfWritingImage(const Bytes& payload) {
   Bytes image = ReadBytes(std::string(KORVEX_DOS_HELPER_DIR) + "/IMGOUT.COM");
   image.insert(image.end(), payload.begin(), payload.end());
-  image[2] = static_cast<std::uint8_t>(image.size() & 0xFF);
-  image[3] = static_cast<std::uint8_t>(image.size() >> 8);
+  const std::size_t written = image.size() + kBeyond;
+  image[2] = static_cast<std::uint8_t>(written & 0xFF);
+  image[3] = static_cast<std::uint8_t>(written >> 8);
   return image;
+}
+
+// What the kBeyond bytes past the unpacked image hold when the stub stops at
+// its end, where the layout (com_file.h) says: up to the file's end the
+// file's own bytes, from the copy on the copy's; nothing known is between.
+std::vector<std::optional<std::uint8_t>> PastTheImage(const Bytes& image) {
+  const com_pack::ComFile com = com_pack::BuildCom(ReadBytes(KORVEX_DOS_STUB_PATH), image);
+  std::vector<std::optional<std::uint8_t>> bytes;
+  for (std::size_t at = 0x100 + image.size(); at < 0x100 + image.size() + kBeyond; ++at) {
+    if (at < 0x100 + com.bytes.size()) {
+      bytes.push_back(com.bytes[at - 0x100]);
+    } else if (at >= com.copyOffset) {
+      bytes.push_back(com.bytes[at - com.copyOffset]);
+    } else {
+      bytes.push_back(std::nullopt);
+    }
+  }
+  return bytes;
 }
 
 Bytes Noise(std::size_t size, unsigned seed) {
@@ -91,8 +116,18 @@ TEST(DosBoxUnpackTest, EveryKindOfImageComesOutByteForByte) {
   for (const Case& c : cases) {
     const Bytes image = SelfWritingImage(c.payload);
     const Bytes written = ReadBytes(outcome.folder + "/" + c.name + ".OUT");
-    EXPECT_EQ(written.size(), image.size()) << c.name;
-    EXPECT_TRUE(written == image) << c.name << ": the unpacked image differs from the packed one";
+    ASSERT_EQ(written.size(), image.size() + kBeyond) << c.name;
+    EXPECT_TRUE(Bytes(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(image.size())) == image)
+        << c.name << ": the unpacked image differs from the packed one";
+    // The stub stops at the image's end.
+    const auto past = PastTheImage(image);
+    int known = 0;
+    for (std::size_t i = 0; i < kBeyond; ++i) {
+      if (!past[i]) continue;
+      ++known;
+      EXPECT_EQ(written[image.size() + i], *past[i]) << c.name << ": byte " << i << " past the image";
+    }
+    std::cout << c.name << ": " << known << " of the " << kBeyond << " bytes past the image known\n";
     std::cout << c.name << ": " << image.size() << " bytes unpacked from " << Pack(image).size() << "\n";
   }
 }

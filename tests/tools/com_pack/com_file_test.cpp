@@ -99,6 +99,32 @@ TEST(ComFile, TheLargestImagesTheSegmentAllows) {
   }
 }
 
+TEST(ComFile, ACopyEndingExactlyAtTheSegmentsRoomIsPackedOneByteMoreIsRefused) {
+  // 0xFD00 bytes of one value pack to a few bytes, so the copy goes to the
+  // first paragraph past the image, 0x100 + 0xFD00 = 0xFE00, and ends the
+  // stub and the packed stream later: a stub of 0x100 bytes less the
+  // stream's makes it end at 0xFF00 exactly.
+  const Bytes image(0xFD00, 0x00);
+  const std::size_t packed = com_pack::Pack(image).size();
+  ASSERT_LT(packed + kPackedAt, 0x100u);
+  for (const std::size_t over : {0, 1}) {
+    Bytes stub(0x100 - packed - 8 + over, 0x90);
+    stub.insert(stub.end(), 8, 0xFF);
+    const com_pack::ComFile com = com_pack::BuildCom(stub, image);
+    if (over == 0) {
+      ASSERT_EQ(com.error, "");
+      EXPECT_EQ(com.copyOffset, 0xFE00u);
+      EXPECT_EQ(com.copyOffset + com.bytes.size(), 0xFF00u);
+      EXPECT_EQ(com.neededBytes, 0x10000u) << "the copy and the stack's 256 bytes fill the segment";
+      EXPECT_EQ(Word(com.bytes, stub.size() - 8), 0x1000u);
+    } else {
+      EXPECT_NE(com.error.find("its copy would end at 65281, past the segment's room of 65280"), std::string::npos)
+          << com.error;
+      EXPECT_TRUE(com.bytes.empty());
+    }
+  }
+}
+
 TEST(ComFile, RefusesAStubWithoutItsParameterWords) {
   for (const Bytes& stub : {Bytes{}, Bytes(7, 0xFF), Bytes{0xC3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF}}) {
     const com_pack::ComFile com = com_pack::BuildCom(stub, Bytes(10, 1));

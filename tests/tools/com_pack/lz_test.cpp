@@ -3,6 +3,7 @@
 // must refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,18 @@ TEST(PackedStream, FixturesWrittenFromTheFormat) {
       // 0 (literal x), 1 (match), gamma(1) = 0, then gamma(8 - 1) =
       // 1 1 1 1 0: 0b0101'1110, its last bit after the low byte 0x00
       {"a run: a literal and a match of 8 at offset 1", Bytes(9, 'x'), {0x5E, 'x', 0x00}},
+      // A length's cost decides: at 23 "ABCDEFGHI" matches 9 bytes back at
+      // offset 23 and at 31 "IJKLMNOPQRST" 12 at offset 21 (at 32, 11). A
+      // gamma of length - 1 is 5 bits for 5-8, 7 for 9-16: a match of 8 and
+      // one of 12 take 15 + 17 bits, the longest first (9, then 11) 17 + 17.
+      // 23 literals in three bit bytes, the third's last bit the first
+      // match's; then 0 (offset high 0), the low byte 22, gamma(7) 1 1 1 1 0,
+      // 1 0 for the second match (0b0111'1010), its low byte 20, then
+      // gamma(11) 1 0 1 1 1 1 0.
+      {"a shorter match where the longer one's length costs two bits more",
+       Of("ABCDEFGHI#IJKLMNOPQRST%ABCDEFGHIJKLMNOPQRST"),
+       {0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x00, 'I', '#', 'I', 'J', 'K', 'L', 'M', 'N',
+        0x01, 'O', 'P', 'Q', 'R', 'S', 'T', '%', 0x7A, 22, 20, 0xBC}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(com_pack::Pack(c.image), c.stream) << c.what;
@@ -69,6 +82,55 @@ TEST(PackedStream, FarOffsetsCarryTheirHighByteInGamma) {
 
   EXPECT_EQ(com_pack::Pack(image), stream);
   EXPECT_EQ(com_pack::Unpack(stream, image.size()), image);
+}
+
+// The fewest bits of any stream of the format for `image`, by trying every
+// token at every position: literals 9 bits, a match at `offset` of `length`
+// 1 + gamma(high byte + 1) + 8 + gamma(length - 1) bits, gamma(n) 2 bits a
+// binary digit of n past the first, and 1.
+std::size_t ShortestBits(const Bytes& image) {
+  auto gamma = [](std::size_t n) {
+    std::size_t bits = 1;
+    for (; n > 1; n /= 2) bits += 2;
+    return bits;
+  };
+  const std::size_t n = image.size();
+  std::vector<std::size_t> best(n + 1, SIZE_MAX);
+  best[0] = 0;
+  for (std::size_t at = 0; at < n; ++at) {
+    best[at + 1] = std::min(best[at + 1], best[at] + 9);
+    for (std::size_t from = at > 65536 ? at - 65536 : 0; from < at; ++from) {
+      const std::size_t offset = at - from;
+      for (std::size_t length = 1; at + length <= n && image[from + length - 1] == image[at + length - 1]; ++length) {
+        if (length < 2) continue;
+        const std::size_t bits = 1 + gamma((offset - 1) / 256 + 1) + 8 + gamma(length - 1);
+        best[at + length] = std::min(best[at + length], best[at] + bits);
+      }
+    }
+  }
+  return best[n];
+}
+
+TEST(PackedStream, TheParseIsTheShortestOfTheFormat) {
+  // Bits and bytes interleave without padding but the last bit byte's, so
+  // the fewest bits are the fewest bytes. Among the images: the program's
+  // own, so that KORVEX.COM is no larger than its format allows.
+  std::vector<std::pair<const char*, Bytes>> images = {
+      {"lengths whose costs decide", Of("ABCDEFGHI#IJKLMNOPQRST%ABCDEFGHIJKLMNOPQRST")},
+      {"words repeated at several distances", {}},
+  };
+  for (int i = 0; i < 300; ++i) {
+    const std::string word = std::to_string(i * 7 % 23) + "drip" + std::to_string(i % 13);
+    images.back().second.insert(images.back().second.end(), word.begin(), word.end());
+  }
+#ifdef KORVEX_IMAGE_PATH
+  std::ifstream in(KORVEX_IMAGE_PATH, std::ios::binary);
+  images.push_back({"KORVEX.COM's image", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
+  ASSERT_GT(images.back().second.size(), 1000u);
+#endif
+  for (const auto& [what, image] : images) {
+    EXPECT_EQ(com_pack::Pack(image).size(), (ShortestBits(image) + 7) / 8) << what;
+  }
 }
 
 TEST(PackedStream, RoundTrips) {

@@ -108,6 +108,52 @@ TEST(FontTool, RefusesWhatWouldNotBeTheCardsFont) {
   }
 }
 
+// Px_IBM_VGA8.ttf with the Unicode map's entry for `codePoint` taken out,
+// written by fontTools (Debian's python3-fonttools) to `out`.
+bool FontWithoutGlyph(char32_t codePoint, const std::string& out) {
+  const std::string script = "import sys\nfrom fontTools.ttLib import TTFont\nfont = TTFont(sys.argv[1])\n"
+                             "for table in font['cmap'].tables: table.cmap.pop(int(sys.argv[2]), None)\n"
+                             "font.save(sys.argv[3])\n";
+  const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + kPcFonts + "Px_IBM_VGA8.ttf " +
+                              std::to_string(static_cast<unsigned>(codePoint)) + " " + out;
+  return std::system(command.c_str()) == 0;
+}
+
+// A font that lacks a glyph the intro shows is refused, as the build runs
+// the tool, with the list the build makes; one that lacks only a glyph the
+// intro never shows is drawn, that glyph blank.
+TEST(FontTool, RefusesAFontLackingAGlyphTheIntroShows) {
+  Scratch scratch;
+  const std::string shown = scratch / "shown.txt";
+  ASSERT_EQ(std::system((std::string(KORVEX_SHOWN_CHARACTERS_PATH) + " " + shown).c_str()), 0);
+  ASSERT_NE(Read(shown).find("FA\n"), std::string::npos);
+  ASSERT_EQ(Read(shown).find("01\n"), std::string::npos);
+  struct Case {
+    int code;
+    char32_t codePoint;
+    bool shownByTheIntro;
+  };
+  const Case cases[] = {{0xFA, U'\u00B7', true}, {0x01, U'\u263A', false}};
+  for (const Case& c : cases) {
+    const std::string font = scratch / "lacking.ttf";
+    ASSERT_TRUE(FontWithoutGlyph(c.codePoint, font));
+    const std::string output = scratch / "font.cpp";
+    const std::string errors = scratch / "errors.txt";
+    const int status = std::system((std::string(KORVEX_VGA_FONT_PATH) + " " + font + " 16 kTest " + output + " " +
+                                    shown + " 2>" + errors).c_str());
+    if (c.shownByTheIntro) {
+      EXPECT_NE(status, 0) << std::hex << c.code;
+      EXPECT_NE(Read(errors).find("the font has no glyph for 0xFA, which the intro shows"), std::string::npos)
+          << Read(errors);
+      EXPECT_FALSE(std::ifstream(output).good()) << "nothing half-written";
+    } else {
+      EXPECT_EQ(status, 0) << std::hex << c.code << ": " << Read(errors);
+      EXPECT_EQ(GlyphLine(Read(output), c.code), Rows("0x00", 16));
+    }
+    std::remove(output.c_str());
+  }
+}
+
 // The flash's full blocks, the logo's line art, the drips' space, middle
 // dot, bullet, colon, bar and inverted exclamation mark, and the "^C" of a
 // Ctrl-Break.
