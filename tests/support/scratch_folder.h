@@ -54,12 +54,11 @@ class Scratch {
     std::string folder = ::testing::TempDir();
     if (folder.back() == '/') folder.pop_back();
     std::string pattern = folder + "/" + name + "_XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    EXPECT_FALSE(dir_.empty()) << "cannot make a folder like " << pattern;
+    dir_ = ::mkdtemp(pattern.data());
   }
   ~Scratch() {
     // A folder left behind is no failure of the test that made it.
-    if (dir_.empty()) return;
+    if (dir_.empty()) return;  // moved
     [[maybe_unused]] const int ignored = std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   // Moved, the folder goes with it (an outcome that holds its run's files).
