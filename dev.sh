@@ -186,15 +186,7 @@ case "${1:-}" in
     echo "== building KORVEX.COM" >&2
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
     cmake --build build -j "$jobs" >&2
-    # Drive C: holds only the program. A fixed speed, as on a real 386: with
-    # cycles=max or auto DOSBox speeds up after the calibration has run.
-    mkdir -p build/dos-drive
-    cp build/src/pc/dos/KORVEX.COM build/dos-drive/
-    # No sound: the intro makes none, and on a machine without a sound
-    # device DOSBox fills the terminal with its errors.
-    printf '%s\n' '[cpu]' 'core=normal' 'cycles=fixed 20000' '[mixer]' 'nosound=true' '[autoexec]' \
-      "mount c \"$PWD/build/dos-drive\"" 'c:' 'KORVEX' >build/dosbox-korvex.conf
-    exec dosbox -conf build/dosbox-korvex.conf
+    exec src/pc/dos/dosbox_window.sh build/src/pc/dos/KORVEX.COM build/dos-window
     ;;
   -h|--help|help)
     usage

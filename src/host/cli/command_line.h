@@ -93,7 +93,10 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min,
 // "2.25" as 2250 at places 3: digits, then optionally '.' and more digits.
 std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int64_t maxWhole);
 
-// `text` for a one-line message: control characters as \n, \t or \xHH.
+// `text` for a one-line message: control characters as \n, \t or \xHH (the
+// C1 controls' UTF-8 bytes too), and each byte that is not part of a
+// well-formed UTF-8 character as \xHH, so that a terminal shows the
+// message as text and nothing else.
 std::string Escaped(std::string_view text);
 
 }  // namespace cli

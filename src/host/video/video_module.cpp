@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "host/cli/command_line.h"
 #include "host/video/video_encoder.h"
 
 namespace video {
@@ -57,26 +58,29 @@ MakeFunction LoadModule(std::string& error) {
   const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   std::string folder = length > 0 ? std::string(exe, static_cast<std::size_t>(length)) : std::string();
   folder = folder.substr(0, folder.rfind('/') + 1);
-  std::string reasons;
+  // The first place is tried for the build, the second where installing
+  // puts it. A file there that cannot be loaded is told by the loader's own
+  // reason; only where neither place has one is the module not installed
+  // (where Debian's packages are split, a package not installed).
+  std::string broken, missing;
   for (const std::string& path : {folder + KORVEX_VIDEO_MODULE, folder + KORVEX_VIDEO_MODULE_FROM_BIN "/" KORVEX_VIDEO_MODULE}) {
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       const char* why = ::dlerror();
-      // The first place is tried for the build; the installed one's failure
-      // is the one to tell. Where Debian's packages are split, a module that
-      // is not there is a package not installed.
-      reasons = why != nullptr ? why : path;
       if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
-        reasons = "--video needs the video module, and " + std::filesystem::path(path).lexically_normal().string() +
-                  " is not installed: install the package " + KORVEX_VIDEO_PACKAGE;
+        missing = std::filesystem::path(path).lexically_normal().string();
+      } else if (broken.empty()) {
+        broken = "cannot load the video encoders: " + cli::Escaped(why != nullptr ? why : path);
       }
       continue;
     }
     make = reinterpret_cast<MakeFunction>(::dlsym(module, "korvex_make_video_encoder"));
     if (make != nullptr) return make;
-    reasons = path + " has no encoder";
+    if (broken.empty()) broken = "cannot load the video encoders: " + cli::Escaped(path) + " has no encoder";
   }
-  error = reasons.rfind("--video", 0) == 0 ? reasons : "cannot load the video encoders: " + reasons;
+  error = !broken.empty() ? broken
+                          : "--video needs the video module, and " + cli::Escaped(missing) +
+                                " is not installed: install the package " + KORVEX_VIDEO_PACKAGE;
   return nullptr;
 }
 

@@ -165,6 +165,9 @@ TEST(RecorderProcess, BadTargetsAreRefusedBeforeTheRun) {
       // Names with control characters, escaped as a bad option value is.
       {{"--trace", scratch / "t", "--bin", scratch / "no\x1b[2Jne\n/b"},
        "korvex-record: cannot write '" + (scratch / "no\\x1b[2Jne\\n/b") + "': No such file or directory\n"},
+      // Bytes that are no UTF-8 character, escaped as control characters are.
+      {{"--trace", scratch / "t", "--bin", scratch / "no\xffne\xc3/b"},
+       "korvex-record: cannot write '" + (scratch / "no\\xffne\\xc3/b") + "': No such file or directory\n"},
       {{"--bin", scratch / "b", "--trace", scratch / "li\rnk\x1b"},
        both + "'" + (scratch / "b") + "' and '" + (scratch / "li\\rnk\\x1b") + "'\n"},
       // Standard output is the file "stdout" here: korvex-record ... > stdout.

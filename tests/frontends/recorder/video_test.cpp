@@ -3,6 +3,7 @@
 // frames pixel for pixel against the recorder's pictures of the same
 // moments, the 4:2:0 files near them, a change that falls inside a frame,
 // and memory that stays flat over a long run.
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +171,31 @@ TEST(RecorderVideo, AnUnknownExtensionOrAnMp4ForADeviceIsRefusedBeforeTheRun) {
     EXPECT_EQ(Contents(scratch / "err"), message);
     EXPECT_EQ(scratch.Names(), (std::set<std::string>{"err", "nu\x1b[2Jll\n.mp4"})) << "no run, nothing written";
   }
+}
+
+// The video module beside the recorder (where a build has it) is looked for
+// before the installed one: one that is there but cannot be loaded is told
+// by the loader's own reason, not taken for a module not installed.
+TEST(RecorderVideo, AModuleThereButBrokenIsToldByTheLoadersReason) {
+  Scratch scratch;
+  const std::string recorder = scratch / "korvex-record";
+  ASSERT_EQ(std::system(("cp " + std::string(KORVEX_RECORD_PATH) + " " + recorder).c_str()), 0);
+  const std::string module = scratch / "korvex-video.so";
+  const auto run = [&] {
+    const int status = std::system((recorder + " --video " + scratch / "v.mkv" + " 2>" + scratch / "err").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    return Contents(scratch / "err");
+  };
+  const std::string missing = run();
+  EXPECT_EQ(missing.rfind("korvex-record: --video needs the video module, and /", 0), 0u) << missing;
+  EXPECT_NE(missing.find("/korvex-video.so is not installed: install the package korvex-intro-video\n"),
+            std::string::npos) << missing;
+  std::ofstream(module) << "not a shared object";
+  void* loaded = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_EQ(loaded, nullptr);
+  const std::string reason = ::dlerror();  // the loader's own words: "...: file too short"
+  EXPECT_EQ(run(), "korvex-record: cannot load the video encoders: " + reason + "\n");
+  EXPECT_EQ(scratch.Names(), (std::set<std::string>{"err", "korvex-record", "korvex-video.so"})) << "no output";
 }
 
 // The screen's state at given moments, taken as --png-at takes it: as the

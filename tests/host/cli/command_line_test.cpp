@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +94,31 @@ TEST(CommandLine, FormsAndReasons) {
     EXPECT_EQ(result.outcome, c.outcome) << joined;
     EXPECT_EQ(result.error, c.error) << joined;
   }
+}
+
+// What a message may carry to a terminal as it is: well-formed UTF-8 text
+// (the Unicode standard's table of well-formed byte sequences, 3-7) but
+// for control characters. Every other byte is escaped, one at a time.
+TEST(CommandLine, EscapedLeavesTextAndEscapesControlsAndBytesOfNoCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain name.bin", "plain name.bin"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},  // é € 😀
+      {"\xc2\xa0\xef\xbf\xbd\xf4\x8f\xbf\xbf", "\xc2\xa0\xef\xbf\xbd\xf4\x8f\xbf\xbf"},  // U+00A0, U+FFFD, U+10FFFF
+      {"a\nb\tc\rd\x1b[2J\x7f", "a\\nb\\tc\\rd\\x1b[2J\\x7f"},
+      {"\xff", "\\xff"},
+      {"x\xffy\xfe", "x\\xffy\\xfe"},
+      {"\x80\xbf", "\\x80\\xbf"},                          // continuation bytes alone
+      {"\xc3", "\\xc3"},                                    // a sequence cut short at the end
+      {"\xc3(", "\\xc3("},                                  // ... or by a byte that does not continue it
+      {"\xe2\x82", "\\xe2\\x82"},
+      {"\xc0\xaf\xc1\xbf", "\\xc0\\xaf\\xc1\\xbf"},          // overlong forms of '/' and DEL
+      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+      {"\xf0\x80\x80\xaf", "\\xf0\\x80\\x80\\xaf"},
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                    // a surrogate, U+D800
+      {"\xf4\x90\x80\x80\xf5\x80", "\\xf4\\x90\\x80\\x80\\xf5\\x80"},  // past U+10FFFF
+      {"\xc2\x9b" "31m\xc2\x85", "\\xc2\\x9b" "31m\\xc2\\x85"},  // C1 controls: U+009B is CSI
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(cli::Escaped(text), escaped) << escaped;
 }
 
 TEST(CommandLine, ValuesReachTheirOptions) {
