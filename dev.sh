@@ -44,6 +44,7 @@ web_packages=(
 test_packages=(
   "${web_packages[@]}"
   "chromium:/usr/bin/chromium"
+  "firefox-esr:/usr/bin/firefox-esr"
   "nodejs:/usr/bin/node"
   "npm:/usr/bin/npm"
   "libgtest-dev:/usr/include/gtest/gtest.h"

@@ -3,13 +3,18 @@
 // pictures: the logo during the drips, after the fades in, and the credits
 // screen after the fades out, apart from the blinking cursor's cell. Without
 // this chromium's own GPU its WebGL is SwiftShader, which the page leaves
-// for the 2D canvas: the WebGL2 run says its GL is a GPU's.
+// for the 2D canvas, as firefox does with Mesa's llvmpipe (on an X server:
+// headless, it gives no WebGL2): the WebGL2 run says its GL is a GPU's.
 import { canvasPixels, differingCells, fail, main, record, sleep, waitForExit, withPage } from './harness.mjs';
 
 const kLastLogoRowAboveDrips = 9;
 const kCursorCell = [1, 12];
 
 await main(async () => {
+  await withPage(async (page) => {
+    const kind = await page.$eval('#screen', (canvas) => canvas.dataset.drawing);
+    if (kind !== '2d') fail(`the browser's own WebGL2, drawn on the processor, is used: the page draws with ${kind}`);
+  }, { gpu: true });
   const drips = record(['--png-at', '5000', '--key-at', '60000']).pixels;
   const credits = record(['--key-at', '3000']).pixels;
   for (const drawing of ['webgl2', '2d']) {

@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on 127.0.0.1 from this
-// process, Debian's chromium driven by puppeteer-core, the canvas's pixels,
-// and korvex-record's picture of the same run to compare them with.
+// process, a browser (Debian's chromium or firefox-esr, KORVEX_BROWSER)
+// driven by puppeteer-core, the canvas's pixels, and korvex-record's
+// picture of the same run to compare them with.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -15,8 +16,20 @@ export const kCellHeight = 16;
 
 const siteDir = process.env.KORVEX_SITE_DIR;
 const recordPath = process.env.KORVEX_RECORD;
-const chromiumPath = process.env.KORVEX_CHROMIUM || '/usr/bin/chromium';
 export const kSiteFiles = ['/', '/korvex-intro.js', '/korvex-intro.wasm'];
+
+// The browsers the tests run in, by the name KORVEX_BROWSER gives: chromium
+// over the DevTools protocol, firefox over WebDriver BiDi (puppeteer-core's
+// only way to Firefox).
+const kBrowsers = {
+  chromium: { path: process.env.KORVEX_CHROMIUM || '/usr/bin/chromium', product: 'chrome' },
+  firefox: { path: process.env.KORVEX_FIREFOX || '/usr/bin/firefox-esr', product: 'firefox' },
+};
+export const kBrowser = process.env.KORVEX_BROWSER || 'chromium';
+if (!Object.hasOwn(kBrowsers, kBrowser)) {
+  console.error(`FAIL: KORVEX_BROWSER is ${kBrowser}, not one of ${Object.keys(kBrowsers).join(', ')}`);
+  process.exit(1);
+}
 
 let puppeteer;
 try {
@@ -25,8 +38,8 @@ try {
   console.log('SKIP: puppeteer-core is not installed (npm ci in tests/frontends/web)');
   process.exit(kSkip);
 }
-if (!existsSync(chromiumPath)) {
-  console.log(`SKIP: no browser at ${chromiumPath}`);
+if (!existsSync(kBrowsers[kBrowser].path)) {
+  console.log(`SKIP: no ${kBrowser} at ${kBrowsers[kBrowser].path}`);
   process.exit(kSkip);
 }
 const { PNG } = await import('pngjs');
@@ -60,32 +73,68 @@ function serve(routes = {}) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Runs `body(page, session)` on the page in a fresh headless chromium, then
-// checks that the page logged no error and loaded nothing but the site's
-// three files. `throttling` keeps chromium's own throttling of hidden pages,
-// which puppeteer's default flags turn off. `routes` goes to the server;
-// `waitUntil` is when the body starts (puppeteer's goto option); with
-// `broken` the page is expected to fail, so its errors and the files it
-// did not load are the body's to judge. `drawing` makes the page draw with
-// 'webgl2' (its GL then says it is a GPU's, where this chromium's is
-// SwiftShader) or '2d' (it finds no WebGL2, as a browser without it).
+// Starts the browser `name` (chromium or firefox), headless, on a fresh
+// profile of its own; its close() removes the profile. `throttling` keeps the
+// browser's own throttling of hidden pages, which is otherwise turned off
+// (puppeteer's default flags do it for chromium). `gpu` asks for a browser
+// that gives WebGL2: headless firefox gives none, so it is shown on the X
+// server of DISPLAY (tests/support/with_x.sh), where Mesa's llvmpipe draws it.
+export async function launchBrowser(name = kBrowser, { throttling = false, gpu = false } = {}) {
+  const { path, product } = kBrowsers[name];
+  const profile = mkdtempSync(join(tmpdir(), `korvex-${name}-`));
+  let browser;
+  if (product === 'chrome') {
+    const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                  '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({
+      browser: product,
+      executablePath: path,
+      headless: true,
+      args,
+      ignoreDefaultArgs: throttling
+        ? ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
+           '--disable-renderer-backgrounding']
+        : [],
+    });
+  } else {
+    if (gpu && !process.env.DISPLAY) fail(`${name} gives WebGL2 only on an X server, and DISPLAY is not set`);
+    browser = await puppeteer.launch({
+      browser: product,
+      executablePath: path,
+      headless: !gpu,
+      userDataDir: profile,
+      // Hidden pages' timers at most once a second (by default), or as any.
+      extraPrefsFirefox: throttling ? {} : { 'dom.min_background_timeout_value': 4,
+                                             'dom.timeout.enable_budget_timer_throttling': false },
+    });
+  }
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    try {
+      await close();
+    } finally {
+      rmSync(profile, { recursive: true, force: true });
+    }
+  };
+  return browser;
+}
+
+// Runs `body(page, session)` on the page in a fresh headless browser
+// (launchBrowser), then checks that the page logged no error and loaded
+// nothing but the site's three files. `throttling` goes to launchBrowser;
+// `routes` to the server; `waitUntil` is when the body starts (puppeteer's
+// goto option); with `broken` the page is expected to fail, so its errors
+// and the files it did not load are the body's to judge. `drawing` makes
+// the page draw with 'webgl2' (its GL then says it is a GPU's, where these
+// browsers' is SwiftShader or llvmpipe) or '2d' (it finds no WebGL2, as a
+// browser without it). `gpu` gives the page a browser with WebGL2 and its own
+// renderer's string (launchBrowser).
 export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '',
-                                       drawing = null } = {}) {
+                                       drawing = null, gpu = false } = {}) {
   const server = await serve(routes);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = mkdtempSync(join(tmpdir(), 'korvex-chromium-'));
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args,
-    ignoreDefaultArgs: throttling
-      ? ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
-         '--disable-renderer-backgrounding']
-      : [],
-  });
+  const browser = await launchBrowser(kBrowser, { throttling, gpu: gpu || drawing === 'webgl2' });
   const errors = [];
   const loaded = [];
   try {
@@ -98,11 +147,14 @@ export async function withPage(body, { throttling = false, routes = {}, waitUnti
         };
       });
     } else if (drawing === 'webgl2') {
+      // Chromium names its renderer in WEBGL_debug_renderer_info's string
+      // alone, firefox in RENDERER's too.
       await page.evaluateOnNewDocument(() => {
         const getParameter = WebGL2RenderingContext.prototype.getParameter;
+        const kRenderer = 0x1F01;
         const kUnmaskedRenderer = 0x9246;
         WebGL2RenderingContext.prototype.getParameter = function (name) {
-          return name === kUnmaskedRenderer ? 'a GPU' : getParameter.call(this, name);
+          return name === kRenderer || name === kUnmaskedRenderer ? 'a GPU' : getParameter.call(this, name);
         };
       });
     }
@@ -125,7 +177,6 @@ export async function withPage(body, { throttling = false, routes = {}, waitUnti
   } finally {
     await browser.close();
     server.close();
-    rmSync(profile, { recursive: true, force: true });
   }
 }
 

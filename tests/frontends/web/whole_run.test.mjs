@@ -11,16 +11,13 @@ const kCursorCell = [1, 12];
 const kCreditLines = ['korvex syndicatrium', 'bringing you the best CD rips', 'and pure speed for couriering',
                       'coding & art by mirel kandt', 'of oxa, zu!, bem, quorvan'];
 
-// The text a screen reader gets, and whether any of it takes more than a
+// The text a screen reader gets: the paragraphs in the browser's
+// accessibility tree (puppeteer's ARIA query: chromium's over DevTools,
+// firefox's over WebDriver BiDi), and whether any of it takes more than a
 // pixel of the page.
 async function readableText(page) {
-  const texts = [];
-  const visit = (node) => {
-    if (node.name) texts.push(node.name);
-    for (const child of node.children || []) visit(child);
-  };
-  visit(await page.accessibility.snapshot());
-  return texts;
+  const paragraphs = await page.$$('::-p-aria([role="paragraph"])');
+  return Promise.all(paragraphs.map((paragraph) => paragraph.evaluate((p) => p.textContent)));
 }
 
 await main(() => withPage(async (page) => {
