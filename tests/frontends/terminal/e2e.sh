@@ -9,14 +9,19 @@
 #             emptied
 #   sigterm   SIGTERM under sh -c: exit 255, stty -a as before, cursor shown
 #   hangup    SIGHUP: ends at once by that signal, the settings as before,
-#             the cursor shown, what the shell prints next in its own colours
-#   fatal     SIGSEGV: dies by it with the settings, cursor and colours restored
+#             the cursor shown, what the shell prints next in its own colours;
+#             in loop play too, off the alternate screen
+#   fatal     SIGSEGV: dies by it with the settings, cursor and colours
+#             restored; in loop play too, off the alternate screen
 #   background  started with & in an interactive shell: stopped before it
 #             touches the terminal, runs whole after fg
 #   cast      the bytes a one-pass run writes to its terminal are those of
 #             korvex-record --cast, which asciinema (when installed) reads
-#   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all:
-#             rows 1-11 as the recorder's BIN
+#   suspend   Ctrl-Z stops it with the terminal restored, fg repaints it all,
+#             and so again a second time: rows 1-11 as the recorder's BIN; in
+#             loop play the shell's screen is back while it is stopped
+#   sigstop   kill -STOP, the terminal put back in cooked mode by the shell,
+#             fg: the intro takes the terminal again, one key ends the drips
 #   wrapped   the same through a wrapper shell (sh -c) and a bash script,
 #             whose shell Ctrl-Z stops at once: stopped with the terminal
 #             restored, and after fg the run ends with 0, never stopped
@@ -147,6 +152,20 @@ start_shell() {
   tm set -g status off
   wait_for 10 pane_has '[#$]' || fail "no shell prompt"
 }
+# key_ends_it PID KEY SECONDS WHAT: KEY ends the intro PID (started from
+# start_shell's prompt) within SECONDS, and the shell finds its exit code 0.
+# The next command is typed only once the intro has ended: loop play reads
+# every key typed.
+key_ends_it() {
+  local pid=$1
+  gone() { ! kill -0 "$pid" 2> /dev/null; }
+  tm send-keys -t main "$2"
+  wait_for "$3" gone || fail "$4: the key did not end it"
+  rm -f "$WORK/rc"
+  tm send-keys -t main "echo \$? > '$WORK/rc'" Enter
+  wait_for 5 exists "$WORK/rc" || fail "$4: the shell did not run the command"
+  [ "$(cat "$WORK/rc")" = 0 ] || fail "$4: exit code $(cat "$WORK/rc")"
+}
 intro_pid() {
   local shell
   shell=$(tm display -p -t main '#{pane_pid}')
@@ -238,14 +257,20 @@ case "$CASE" in
     tm send-keys -t main "stty -a > '$WORK/before'" Enter
     tm send-keys -t main "'$INTRO'" Enter
     wait_for 10 drips_running || fail "no drips"
-    tm send-keys -t main C-z
-    wait_for 10 job_stopped || fail "Ctrl-Z did not stop it"
-    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden while stopped"
-    tm send-keys -t main "stty -a > '$WORK/during'" Enter
-    wait_for 10 exists "$WORK/during" || fail "the shell did not run stty"
-    cmp -s "$WORK/before" "$WORK/during" || fail "terminal not restored while stopped"
-    tm send-keys -t main "fg" Enter
-    wait_for 10 cursor_hidden || fail "fg did not resume it"
+    # Stopped and resumed twice: the second Ctrl-Z is the intro's as the
+    # first was.
+    for round in 1 2; do
+      rm -f "$WORK/during"
+      tm send-keys -t main C-z
+      wait_for 10 job_stopped || fail "Ctrl-Z $round did not stop it"
+      [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden while stopped ($round)"
+      tm send-keys -t main "stty -a > '$WORK/during'" Enter
+      wait_for 10 exists "$WORK/during" || fail "the shell did not run stty ($round)"
+      cmp -s "$WORK/before" "$WORK/during" || fail "terminal not restored while stopped ($round)"
+      tm send-keys -t main "clear; fg" Enter
+      wait_for 10 cursor_hidden || fail "fg $round did not resume it"
+      wait_for 5 drips_running || fail "no drips after fg $round"
+    done
     # The key that ends the drips is the command the shell runs next.
     tm send-keys -t main "echo \$? > '$WORK/rc'" Enter
     wait_for 30 exists "$WORK/rc" || fail "the intro did not end"
@@ -254,6 +279,35 @@ case "$CASE" in
     # has written on from row 12 on.
     tm capture-pane -p -e -N -t main > "$WORK/pane"
     "$PANE_CHECK" "$WORK/pane" "$WORK/one_pass.bin" 11 || fail "rows 1-11 differ from the recorded screen"
+    # Loop play: stopped, the shell's own screen is back; fg, the intro's.
+    tm send-keys -t main "clear; echo marker; '$INTRO' --loop" Enter
+    wait_for 10 drips_running || fail "loop play: no drips"
+    tm send-keys -t main C-z
+    wait_for 10 job_stopped || fail "loop play: Ctrl-Z did not stop it"
+    [ "$(tm display -p -t main '#{alternate_on}')" = 0 ] || fail "loop play: on the alternate screen while stopped"
+    pane_has '^marker$' || fail "loop play: the shell's screen is not back while stopped"
+    tm send-keys -t main "fg" Enter
+    wait_for 10 drips_running || fail "loop play: fg did not resume it"
+    [ "$(tm display -p -t main '#{alternate_on}')" = 1 ] || fail "loop play: not on the alternate screen after fg"
+    key_ends_it "$(intro_pid)" x 5 "loop play"
+    ;;
+  sigstop)
+    # A stop the intro cannot see: the shell takes the terminal back and
+    # (as bash does, stty here) puts it in cooked mode with echo.
+    start_shell
+    tm send-keys -t main "'$INTRO'" Enter
+    wait_for 10 drips_running || fail "no drips"
+    pid=$(intro_pid)
+    [ -n "$pid" ] || fail "no intro process"
+    kill -STOP "$pid"
+    wait_for 10 job_stopped || fail "SIGSTOP did not stop it"
+    tm send-keys -t main "stty sane; fg" Enter
+    wait_for 10 cursor_hidden || fail "fg did not resume it"
+    pane_tty=$(tm display -p -t main '#{pane_tty}')
+    taken() { stty -F "$pane_tty" -a | grep -q -- '-icanon .*-echo '; }
+    wait_for 5 taken || fail "the terminal was not taken again: $(stty -F "$pane_tty" -a | grep -o -- '-*icanon\|-*echo ' | tr '\n' ' ')"
+    # One key, no line end, ends the drips; the shell gets the space.
+    key_ends_it "$pid" ' ' 8 "after SIGSTOP"
     ;;
   wrapped)
     # Ctrl-Z stops the wrapper at once, so the shell may take the terminal
@@ -284,19 +338,28 @@ case "$CASE" in
     done
     ;;
   hangup | fatal)
-    write_run_script
-    start_pane 80 25 "$WORK/run.sh"
-    wait_for 10 drips_running || fail "no drips"
-    pid=$(intro_pid)
-    [ -n "$pid" ] || fail "no intro process"
     if [ "$CASE" = hangup ]; then signal=HUP number=1; else signal=SEGV number=11; fi
-    kill -"$signal" "$pid"
-    expect_rc $((128 + number))
-    cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
-    [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "cursor hidden after SIG$signal"
-    # What the shell writes next comes in the terminal's own colours.
-    [ "$(pen_at after-the-intro)" = "default default" ] ||
-      fail "text after SIG$signal in colours ($(pen_at after-the-intro))"
+    # As it runs once, and in loop play on the alternate screen, which the
+    # signal's reset leaves.
+    for option in "" --loop; do
+      tm kill-server 2> /dev/null
+      run=$((${run:-0} + 1)) SERVER=.$run
+      rm -f "$WORK/finished" "$WORK/rc"
+      write_run_script "" "$option"
+      start_pane 80 25 "$WORK/run.sh"
+      wait_for 10 drips_running || fail "$option: no drips"
+      pid=$(intro_pid)
+      [ -n "$pid" ] || fail "$option: no intro process"
+      kill -"$signal" "$pid"
+      expect_rc $((128 + number))
+      cmp -s "$WORK/before" "$WORK/after" ||
+        fail "$option: terminal settings changed: $(diff "$WORK/before" "$WORK/after")"
+      [ "$(tm display -p -t main '#{cursor_flag}')" = 1 ] || fail "$option: cursor hidden after SIG$signal"
+      [ "$(tm display -p -t main '#{alternate_on}')" = 0 ] || fail "$option: still on the alternate screen"
+      # What the shell writes next comes in the terminal's own colours.
+      [ "$(pen_at after-the-intro)" = "default default" ] ||
+        fail "$option: text after SIG$signal in colours ($(pen_at after-the-intro))"
+    done
     ;;
   colours)
     # A TERM the name lists do not know (terminfo has it, with 8 colours at
