@@ -69,7 +69,7 @@ int RecordSideBySide(const recorder::Options& options, output::OutputFile& png) 
 int main(int argc, char** argv) {
   recorder::Options options;
   const cli::CommandLine commandLine = recorder::DeclareCommandLine(options);
-  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), recorder::kHelp)) {
+  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), recorder::HelpText(commandLine))) {
     return *exit;
   }
   std::string error;

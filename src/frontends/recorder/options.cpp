@@ -1,6 +1,5 @@
 #include "frontends/recorder/options.h"
 
-#include <cctype>
 #include <iterator>
 #include <utility>
 
@@ -16,13 +15,10 @@ namespace {
 
 // One or two hex digits.
 std::optional<std::uint8_t> ParseHexByte(const std::string& text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
-  }
-  return static_cast<std::uint8_t>(value);
+  if (text.size() > 2) return std::nullopt;
+  const std::optional<std::int64_t> byte = cli::WholeNumber(text, 0, 0xFF, 16);
+  if (!byte) return std::nullopt;
+  return static_cast<std::uint8_t>(*byte);
 }
 
 // What the options ask for together: the reason they do not fit, or "".
@@ -104,11 +100,7 @@ cli::CommandLine DeclareCommandLine(Options& options) {
     options.startMode = ParseHexByte(value);
     return options.startMode.has_value();
   });
-  line.Value("adapter", std::string(model::kAdapterChoices), [&options](const std::string& value) {
-    const std::optional<model::Adapter> adapter = model::AdapterNamed(value);
-    if (adapter) options.adapter = *adapter;
-    return adapter.has_value();
-  });
+  cli::DeclareAdapter(line, options.adapter);
   path("bin", options.binPath);
   path("trace", options.tracePath);
   path("cast", options.castPath);
@@ -135,6 +127,7 @@ cli::CommandLine DeclareCommandLine(Options& options) {
                return value == "flash" || value == "logo" || value == "credits";
              })
       .Together([&options] { return CheckTogether(options); });
+  DescribeOptions(line);
   return line;
 }
 

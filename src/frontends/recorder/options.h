@@ -45,6 +45,11 @@ constexpr int kMaxFps = 240;
 // The largest virtual time an option takes, in milliseconds: eleven days.
 constexpr std::int64_t kMaxTimeMs = 1000000000;
 
-extern const char* const kHelp;
+// Each option's line in --help (called by DeclareCommandLine).
+void DescribeOptions(cli::CommandLine& line);
+
+// What --help prints, with the options' helps of `line` (the command line
+// of DeclareCommandLine).
+std::string HelpText(const cli::CommandLine& line);
 
 }  // namespace recorder

@@ -93,7 +93,7 @@ class TerminalPlay final : public play::LoopFrontend {
 int main(int argc, char** argv) {
   terminal::IntroOptions options;
   const cli::CommandLine commandLine = terminal::DeclareCommandLine(options);
-  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), terminal::HelpText())) {
+  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), terminal::HelpText(commandLine))) {
     return *exit;
   }
   std::string error;

@@ -1,6 +1,10 @@
 #include "frontends/terminal/options.h"
 
+#include <string>
 #include <string_view>
+
+#include "frontends/terminal/terminal_screen.h"
+#include "pc/hardware.h"
 
 namespace terminal {
 
@@ -27,10 +31,39 @@ cli::CommandLine DeclareCommandLine(IntroOptions& options) {
     return options.pixels.has_value();
   });
   cli::DeclarePlay(line, options.play);
+  const std::string screen = std::to_string(pc::kColumns) + "x" + std::to_string(pc::kRows);
+  line.Help("colours", "16|256|24bit",
+            "the colours to send (also spelt --colors): the 16\n"
+            "standard ones, the 256-colour palette, or 24-bit\n"
+            "RGB; overrides the guess from the environment and\n"
+            "terminfo (NO_COLOR is not honoured, colour being\n"
+            "what it shows)")
+      .Help("pixels", "[auto|kitty|sixel]",
+            "the VGA's own pixels in the top-left " + screen + " cells,\n"
+            "through the kitty graphics protocol or sixel;\n"
+            "auto (the default) chooses by the terminal's\n"
+            "markers and its answer to one device attributes\n"
+            "request, and where it finds neither says so in\n"
+            "one line and plays in text")
+      .Help("passes", "N",
+            "the drips end after pass N (" + cli::PassesRange() + ") as if a\n"
+            "key had come, a key of the PC's own: nothing\n"
+            "reaches this terminal's input")
+      .Help("loop", "",
+            "play again and again, each run on a fresh PC, on\n"
+            "the alternate screen (default: " + std::to_string(cli::kLoopPasses) + " passes a run);\n"
+            "any key ends it at once")
+      .Help("pause", "S",
+            "with --loop: the credits stand S seconds before\n"
+            "the next run (default " + cli::LoopPauseSeconds() + ")");
   return line;
 }
 
-const char* HelpText() {
+std::string HelpText(const cli::CommandLine& line) {
+  const std::string screen = std::to_string(pc::kColumns) + "x" + std::to_string(pc::kRows);
+  const std::string rows = std::to_string(kMinimumRows);
+  const std::string smallest = std::to_string(kMinimumColumns) + "x" + rows;
+  const std::string breakCode = std::to_string(pc::kBreakExitCode);
   return R"(usage: korvex-intro [--colours 16|256|24bit] [--pixels [auto|kitty|sixel]]
                     [--passes N] [--loop [--pause S]]
        korvex-intro --help | --version
@@ -38,42 +71,21 @@ const char* HelpText() {
 Plays the "korvex syndicatrium" DOS text-mode intro in this terminal: a
 white flash, a fade to the logo, drips beneath it until a key is pressed,
 then the credits, which stay, with the shell's prompt below them. The
-top-left 80x25 cells of the controlling terminal are the PC's screen (on
-one of 24 rows, all but the lowest); it must be at least 80x24 and able to
+top-left )" + screen + R"( cells of the controlling terminal are the PC's screen (on
+one of )" + rows + R"( rows, all but the lowest); it must be at least )" + smallest + R"( and able to
 place the cursor.
 
-  --colours 16|256|24bit  the colours to send (also spelt --colors): the 16
-                          standard ones, the 256-colour palette, or 24-bit
-                          RGB; overrides the guess from the environment and
-                          terminfo (NO_COLOR is not honoured, colour being
-                          what it shows)
-  --pixels [auto|kitty|sixel]
-                          the VGA's own pixels in the top-left 80x25 cells,
-                          through the kitty graphics protocol or sixel;
-                          auto (the default) chooses by the terminal's
-                          markers and its answer to one device attributes
-                          request, and where it finds neither says so in
-                          one line and plays in text
-  --passes N              the drips end after pass N (1 to 1000000) as if a
-                          key had come, a key of the PC's own: nothing
-                          reaches this terminal's input
-  --loop                  play again and again, each run on a fresh PC, on
-                          the alternate screen (default: 3 passes a run);
-                          any key ends it at once
-  --pause S               with --loop: the credits stand S seconds before
-                          the next run (default 5)
-  -h, --help              print this help and exit
-  -V, --version           print the version and exit
-
+)" + line.HelpList(26) + R"(
 Keys: any key ends the drips at the end of the current pass; the intro never
 reads it, so every key typed reaches the shell afterwards (in --loop, any
 key is read and ends the program). Ctrl-C and Ctrl-\ are Ctrl-Break: "^C",
-the typed keys dropped, exit 255. Ctrl-Z suspends it, fg resumes it with a
+the typed keys dropped, exit )" + breakCode + R"(. Ctrl-Z suspends it, fg resumes it with a
 repaint.
 
-Exit codes: 0 after the credits (or a key in --loop); 255 after Ctrl-Break,
-SIGINT or SIGTERM; 1 when it cannot run (no terminal, smaller than 80x24,
-TERM=dumb, or in the background with nothing to bring it forward); 2 for a
+Exit codes: 0 after the credits (or a key in --loop); )" + breakCode + R"( after Ctrl-Break,
+SIGINT or SIGTERM; 1 when it cannot run (no terminal, smaller than )" + smallest + R"(,
+TERM=dumb, or in the background with nothing to bring it forward); )" +
+         std::to_string(cli::kBadCommandLineExit) + R"( for a
 bad command line; 128+N when ended by signal N.
 )";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "host/cli/command_line.h"
 #include "host/cli/play_options.h"
@@ -20,7 +21,8 @@ struct IntroOptions {
 // The options, each writing into `options` as it is parsed.
 cli::CommandLine DeclareCommandLine(IntroOptions& options);
 
-// What --help prints.
-const char* HelpText();
+// What --help prints, with the options' helps of `line` (the command line
+// of DeclareCommandLine).
+std::string HelpText(const cli::CommandLine& line);
 
 }  // namespace terminal

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/cli/command_line.h"
+
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
@@ -127,14 +129,10 @@ text_render::RenderOptions RenderOptionsForTerminal(const TerminalEnvironment& e
 
 
 std::optional<int> ParseBoundedNumber(std::string_view text, int limit) {
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const int digit = c - '0';
-    value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-  }
-  return value;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  // Digits alone: the one way the number parser refuses them is a number
+  // beyond the limit, which saturates here instead.
+  return static_cast<int>(cli::WholeNumber(text, 0, limit).value_or(limit));
 }
 
 TerminalChoice ChooseRendering(const terminal::TerminalEnvironment& environment,

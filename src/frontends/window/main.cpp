@@ -120,7 +120,7 @@ void ShowUntilDone(std::unique_ptr<window::SdlDisplay>& display, const vga::Card
 int main(int argc, char** argv) {
   window::Options options;
   const cli::CommandLine commandLine = window::DeclareCommandLine(options);
-  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), window::HelpText())) {
+  if (const std::optional<int> exit = commandLine.Conclude(commandLine.Parse(argc, argv), window::HelpText(commandLine))) {
     return *exit;
   }
   const vga::Card& card = vga::CardFor(options.adapter);

@@ -1,44 +1,66 @@
 #include "frontends/window/options.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/cli/picture_options.h"
+#include "pc/hardware.h"
 
 namespace window {
 
 std::optional<unsigned long> ParseWindowId(const std::string& text) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  const std::string digits = hex ? text.substr(2) : text;
-  if (digits.empty() || digits.size() > 10) return std::nullopt;
-  unsigned long long value = 0;
-  for (char c : digits) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (hex && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (hex && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
-  }
+  const std::string_view digits = std::string_view(text).substr(hex ? 2 : 0);
+  if (digits.size() > 10) return std::nullopt;
   // X resource ids have 29 bits.
-  if (value == 0 || value > 0x1FFFFFFFull) return std::nullopt;
-  return static_cast<unsigned long>(value);
+  const std::optional<std::int64_t> id = cli::WholeNumber(digits, 1, 0x1FFFFFFF, hex ? 16 : 10);
+  if (!id) return std::nullopt;
+  return static_cast<unsigned long>(*id);
 }
+
+namespace {
+
+// Each option's line in --help.
+void Describe(cli::CommandLine& line) {
+  const std::string n = std::to_string(kMaxScale);
+  line.Help("adapter", "NAME",
+            "the display card: vga (default, 720x400), ega (640x350),\n"
+            "cga (640x200), mda or hercules (720x350), as korvex-record\n"
+            "draws it")
+      .Help("scale", "N",
+            "a window of N times the card's 4:3 shape (VGA, MDA and\n"
+            "Hercules 720x540, EGA and CGA 640x480; with --no-aspect its\n"
+            "own size), N from 1 to " + n + " (default 1)")
+      .Help("aspect", "", "a 4:3 monitor's shape, the default")
+      .Help("no-aspect", "", "the card's own pixels instead, square")
+      .Help("fullscreen", "", "start in full screen (Alt+Enter leaves it)")
+      .Help("exit-at-end", "", "close when the intro ends instead of keeping its last screen")
+      .Help("passes", "N",
+            "the drips end after pass N (" + cli::PassesRange() + ") as if a key had\n"
+            "come, a key of the PC's own")
+      .Help("loop", "",
+            "play again and again, each run on a fresh PC (default: " + std::to_string(cli::kLoopPasses) + "\n"
+            "passes a run); any key ends it at once")
+      .Help("pause", "S",
+            "with --loop: the credits stand S seconds before the next\n"
+            "run (default " + cli::LoopPauseSeconds() + ")")
+      .Help("window-id", "ID",
+            "as a screensaver's module: loop play in that X window,\n"
+            "keys left to the screensaver, SIGTERM ending it with 0")
+      .Help("root", "",
+            "the same in the window XSCREENSAVER_WINDOW names, or else\n"
+            "in the root window");
+}
+
+}  // namespace
 
 cli::CommandLine DeclareCommandLine(Options& options) {
   cli::CommandLine line("korvex-window");
   line.Number("scale", 1, kMaxScale, [&options](std::int64_t n) { options.scale = static_cast<int>(n); });
   cli::DeclareAspect(line, options.aspect);
-  line.Value("adapter", std::string(model::kAdapterChoices), [&options](const std::string& value) {
-    const std::optional<model::Adapter> adapter = model::AdapterNamed(value);
-    if (adapter) options.adapter = *adapter;
-    return adapter.has_value();
-  });
+  cli::DeclareAdapter(line, options.adapter);
   line.Flag("exit-at-end", [&options] { options.exitAtEnd = true; })
       .Flag("fullscreen", [&options] { options.fullscreen = true; });
   cli::DeclarePlay(line, options.play);
@@ -63,10 +85,12 @@ cli::CommandLine DeclareCommandLine(Options& options) {
     return std::string(given) + " does not go with " + (options.root ? "--root" : "--window-id") +
            ": the other program's window has its own size";
   });
+  Describe(line);
   return line;
 }
 
-const char* HelpText() {
+std::string HelpText(const cli::CommandLine& line) {
+  const std::string breakCode = std::to_string(pc::kBreakExitCode);
   return R"(usage: korvex-window [--adapter NAME] [--scale N] [--aspect | --no-aspect]
                      [--fullscreen] [--exit-at-end] [--passes N]
                      [--loop [--pause S]]
@@ -77,35 +101,17 @@ const char* HelpText() {
 Plays the "korvex syndicatrium" DOS text-mode intro in a window, drawn as a
 PC with a VGA (or the card of --adapter) showed it, on this machine's clock.
 
-  --adapter NAME  the display card: vga (default, 720x400), ega (640x350),
-                  cga (640x200), mda or hercules (720x350), as korvex-record
-                  draws it
-  --scale N       a window of N times the card's 4:3 shape (VGA, MDA and
-                  Hercules 720x540, EGA and CGA 640x480; with --no-aspect its
-                  own size), N from 1 to 16 (default 1)
-  --aspect        a 4:3 monitor's shape, the default
-  --no-aspect     the card's own pixels instead, square
-  --fullscreen    start in full screen (Alt+Enter leaves it)
-  --exit-at-end   close when the intro ends instead of keeping its last screen
-  --passes N      the drips end after pass N (1 to 1000000) as if a key had
-                  come, a key of the PC's own
-  --loop          play again and again, each run on a fresh PC (default: 3
-                  passes a run); any key ends it at once
-  --pause S       with --loop: the credits stand S seconds before the next
-                  run (default 5)
-  --window-id ID  as a screensaver's module: loop play in that X window,
-                  keys left to the screensaver, SIGTERM ending it with 0
-  --root          the same in the window XSCREENSAVER_WINDOW names, or else
-                  in the root window
-  -h, --help      print this help and exit
-  -V, --version   print the version and exit
-
+)" + line.HelpList(18) +
+         R"(
 Keys: any key is a keystroke for the PC (in --loop, it ends the program);
 Ctrl+Break (or Ctrl+Pause) and Ctrl+C are Ctrl-Break; Alt+Enter switches
 full screen. Closing the window ends the intro at once.
 
-Exit codes: 0 after the credits (or a key in --loop); 255 after Ctrl-Break;
-129 when the window is closed while the intro runs; 1 without a display; 2
+Exit codes: 0 after the credits (or a key in --loop); )" +
+         breakCode + R"( after Ctrl-Break;
+)" + std::to_string(kClosedWhileRunningExit) +
+         R"( when the window is closed while the intro runs; 1 without a display; )" +
+         std::to_string(cli::kBadCommandLineExit) + R"(
 for a bad command line.
 )";
 }

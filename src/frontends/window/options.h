@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "host/cli/command_line.h"
 #include "host/cli/play_options.h"
@@ -12,6 +13,9 @@ namespace window {
 // The window's size is SDL's to scale to, not a picture made here, so its
 // limit is its own: 16 times 720x540 fills the largest screens there are.
 constexpr int kMaxScale = 16;
+
+// The window closed while the intro runs, as a hang-up ends korvex-intro.
+constexpr int kClosedWhileRunningExit = 128 + 1;
 
 struct Options {
   int scale = 1;            // window size in VGA pixels per pixel
@@ -34,7 +38,8 @@ std::optional<unsigned long> ParseWindowId(const std::string& text);
 // The options, each writing into `options` as it is parsed.
 cli::CommandLine DeclareCommandLine(Options& options);
 
-// What --help prints.
-const char* HelpText();
+// What --help prints, with the options' helps of `line` (the command line
+// of DeclareCommandLine).
+std::string HelpText(const cli::CommandLine& line);
 
 }  // namespace window

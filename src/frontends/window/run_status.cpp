@@ -1,13 +1,12 @@
 #include "frontends/window/run_status.h"
 
+#include "frontends/window/options.h"
+
 namespace window {
-namespace {
-constexpr int kClosedWhileRunning = 128 + 1;  // as a hang-up ends korvex-intro
-}  // namespace
 
 int CodeWhenClosed(const RunStatus& status) {
   if (status.screensaver) return 0;
-  return status.running ? kClosedWhileRunning : status.exitCode.load();
+  return status.running ? kClosedWhileRunningExit : status.exitCode.load();
 }
 
 }  // namespace window

@@ -85,13 +85,23 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min, std::int64_t max) {
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min, std::int64_t max, int base) {
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > max) return std::nullopt;  // also keeps the product from overflowing
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    // value * base + digit > max, asked without overflowing.
+    if (digit > max || value > (max - digit) / base) return std::nullopt;
+    value = value * base + digit;
   }
   if (value < min) return std::nullopt;
   return value;
@@ -185,6 +195,55 @@ CommandLine& CommandLine::Repeatable() {
 CommandLine& CommandLine::Spelling(std::string name) {
   options_.back().spellings.push_back(std::move(name));
   return *this;
+}
+
+CommandLine& CommandLine::Help(std::string_view name, std::string_view value, std::string text) {
+  std::string label = "--";
+  label += name;
+  if (!value.empty()) {
+    label += ' ';
+    label += value;
+  }
+  helps_.push_back({std::move(label), std::move(text)});
+  return *this;
+}
+
+CommandLine& CommandLine::HelpHeading(std::string heading) {
+  helps_.push_back({"", std::move(heading)});
+  return *this;
+}
+
+std::string CommandLine::HelpList(std::size_t column) const {
+  std::string list;
+  const auto add = [&list, column](const std::string& label, std::string_view text) {
+    list += "  ";
+    list += label;
+    if (2 + label.size() + 2 > column) {
+      list += '\n';
+      list.append(column, ' ');
+    } else {
+      list.append(column - 2 - label.size(), ' ');
+    }
+    for (std::size_t start = 0;;) {
+      const std::size_t end = text.find('\n', start);
+      list += text.substr(start, end - start);
+      list += '\n';
+      if (end == std::string_view::npos) break;
+      list.append(column, ' ');
+      start = end + 1;
+    }
+  };
+  for (const HelpLine& help : helps_) {
+    if (help.label.empty()) {
+      list += help.text;
+      list += '\n';
+    } else {
+      add(help.label, help.text);
+    }
+  }
+  add("-h, --help", "print this help and exit");
+  add("-V, --version", "print the version and exit");
+  return list;
 }
 
 CommandLine& CommandLine::Together(std::function<std::string()> check) {
@@ -287,10 +346,10 @@ Result CommandLine::Parse(const std::vector<std::string>& arguments) const {
   return {};
 }
 
-std::optional<int> CommandLine::Conclude(const Result& result, const char* helpText) const {
+std::optional<int> CommandLine::Conclude(const Result& result, const std::string& helpText) const {
   switch (result.outcome) {
     case Outcome::kRun: return std::nullopt;
-    case Outcome::kHelp: std::fputs(helpText, stdout); return 0;
+    case Outcome::kHelp: std::fputs(helpText.c_str(), stdout); return 0;
     case Outcome::kVersion: std::printf("%s %s\n", program_.c_str(), kVersion); return 0;
     case Outcome::kBad: break;
   }

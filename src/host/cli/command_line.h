@@ -52,6 +52,14 @@ class CommandLine {
   // The option declared last may also be spelt --`name` ("colors" beside
   // "colours"): the same option, named in its errors as it was given.
   CommandLine& Spelling(std::string name);
+  // What option --`name` does, for the help's list of options: `value` as
+  // the list names the option's value ("N", "[auto|kitty|sixel]"; "" for
+  // none), and `text` ('\n' between its lines, as they are to be shown).
+  // The list has the options in the order of their helps, which need not be
+  // the order of their declarations.
+  CommandLine& Help(std::string_view name, std::string_view value, std::string text);
+  // A line of the list, above the helps given after it.
+  CommandLine& HelpHeading(std::string heading);
   // Checks the options together after a parse that found nothing wrong and
   // asks to run: returns the reason they do not go together, or "". Checks
   // run in the order given; the first reason counts.
@@ -63,11 +71,17 @@ class CommandLine {
 
   // Prints the help text, the version or the error line ("PROGRAM: WHY (try
   // --help)" on standard error) and gives the exit code; nullopt to run.
-  std::optional<int> Conclude(const Result& result, const char* helpText) const;
+  std::optional<int> Conclude(const Result& result, const std::string& helpText) const;
 
   // Every long option as written ("--colours", "--colors"), help and version
   // included.
   std::vector<std::string> LongNames() const;
+
+  // The help's list of options, a line each for the headings and for each
+  // help's lines: two spaces, the option and its value, its text from
+  // `column` on (its label on a line of its own when it leaves no two
+  // spaces before `column`), then -h, --help and -V, --version.
+  std::string HelpList(std::size_t column) const;
 
  private:
   struct Option {
@@ -86,10 +100,18 @@ class CommandLine {
   std::string program_;
   std::vector<Option> options_;
   std::vector<std::function<std::string()>> together_;
+  struct HelpLine {
+    std::string label;  // empty: `text` is a heading
+    std::string text;
+  };
+  std::vector<HelpLine> helps_;
 };
 
-// Bounded values, nullopt for anything else (signs, spaces, exponents).
-std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min, std::int64_t max);
+// A whole number from `min` to `max` (at least 0) in digits of `base` (10,
+// or 16 with a-f and A-F), nullopt for anything else (signs, spaces,
+// prefixes, exponents). The one parser of bounded whole numbers: those of
+// the environment, of terminals' answers and of other programs' ids too.
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t min, std::int64_t max, int base = 10);
 // "2.25" as 2250 at places 3: digits, then optionally '.' and more digits.
 std::optional<std::int64_t> Decimal(std::string_view text, int places, std::int64_t maxWhole);
 

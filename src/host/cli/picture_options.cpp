@@ -1,6 +1,8 @@
 #include "host/cli/picture_options.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace cli {
 
@@ -18,6 +20,14 @@ void DeclareAspect(CommandLine& line, bool& aspect) {
               *given |= 2;
             })
       .Together([given] { return *given == 3 ? "--aspect and --no-aspect do not go together" : ""; });
+}
+
+void DeclareAdapter(CommandLine& line, model::Adapter& adapter) {
+  line.Value("adapter", std::string(model::kAdapterChoices), [&adapter](const std::string& value) {
+    const std::optional<model::Adapter> named = model::AdapterNamed(value);
+    if (named) adapter = *named;
+    return named.has_value();
+  });
 }
 
 }  // namespace cli

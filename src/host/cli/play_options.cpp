@@ -2,8 +2,15 @@
 
 namespace cli {
 
+std::string PassesRange() { return std::to_string(kMinPasses) + " to " + std::to_string(kMaxPasses); }
+
+std::string LoopPauseSeconds() {
+  static_assert(kLoopPauseMs % 1000 == 0, "the helps say whole seconds");
+  return std::to_string(kLoopPauseMs / 1000);
+}
+
 void DeclarePasses(CommandLine& line, int& passes) {
-  line.Number("passes", 1, kMaxPasses, [&passes](std::int64_t n) { passes = static_cast<int>(n); });
+  line.Number("passes", kMinPasses, kMaxPasses, [&passes](std::int64_t n) { passes = static_cast<int>(n); });
 }
 
 void DeclarePlay(CommandLine& line, PlayOptions& options) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/cli/command_line.h"
 
 namespace cli {
 
+constexpr std::int64_t kMinPasses = 1;
 constexpr std::int64_t kMaxPasses = 1000000;
 // Loop play without --passes: three passes a run.
 constexpr int kLoopPasses = 3;
@@ -28,7 +30,11 @@ struct PlayOptions {
   std::int64_t PauseMs() const { return pauseMs >= 0 ? pauseMs : kLoopPauseMs; }
 };
 
-// --passes N, from 1 to kMaxPasses.
+// For the helps: "1 to 1000000", and the seconds of kLoopPauseMs.
+std::string PassesRange();
+std::string LoopPauseSeconds();
+
+// --passes N, from kMinPasses to kMaxPasses.
 void DeclarePasses(CommandLine& line, int& passes);
 // --passes N, --loop and --pause SECONDS (which needs --loop).
 void DeclarePlay(CommandLine& line, PlayOptions& options);

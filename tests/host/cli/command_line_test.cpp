@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +176,55 @@ TEST(CommandLine, DecimalAmounts) {
       {"1e3", std::nullopt}, {"-1", std::nullopt}, {"1.2.3", std::nullopt}, {" 1", std::nullopt}, {"", std::nullopt},
   };
   for (const Row& row : rows) EXPECT_EQ(cli::Decimal(row.text, 3, 1000), row.thousandths) << row.text;
+}
+
+TEST(CommandLine, BoundedWholeNumbers) {
+  constexpr std::int64_t kMax = INT64_MAX;
+  const struct {
+    const char* text;
+    std::int64_t min, max;
+    int base;
+    std::optional<std::int64_t> value;
+  } rows[] = {
+      {"0", 0, 9, 10, 0},           {"9", 0, 9, 10, 9},           {"10", 0, 9, 10, std::nullopt},
+      {"5", 0, 3, 10, std::nullopt}, {"3", 4, 9, 10, std::nullopt}, {"007", 1, 9, 10, 7},
+      {"ff", 0, 255, 16, 255},      {"FF", 0, 255, 16, 255},      {"aB", 0, 255, 16, 0xAB},
+      {"100", 0, 255, 16, std::nullopt}, {"a", 0, 255, 10, std::nullopt}, {"g", 0, 255, 16, std::nullopt},
+      {"0x1", 0, 255, 16, std::nullopt}, {"", 0, 9, 10, std::nullopt},  {"+1", 0, 9, 10, std::nullopt},
+      {" 1", 0, 9, 10, std::nullopt}, {"1 ", 0, 9, 10, std::nullopt}, {"-1", -5, 9, 10, std::nullopt},
+      // At the top of the type, without overflowing past it.
+      {"9223372036854775807", 0, kMax, 10, kMax}, {"9223372036854775808", 0, kMax, 10, std::nullopt},
+      {"99999999999999999999", 0, kMax, 10, std::nullopt}, {"7fffffffffffffff", 0, kMax, 16, kMax},
+      {"8000000000000000", 0, kMax, 16, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(cli::WholeNumber(row.text, row.min, row.max, row.base), row.value)
+        << row.text << " in base " << row.base << " from " << row.min << " to " << row.max;
+  }
+}
+
+TEST(CommandLine, TheHelpListsTheOptionsInTheOrderOfTheirHelps) {
+  Seen seen;
+  cli::CommandLine line = Declare(seen);
+  line.HelpHeading("Sizes:")
+      .Help("scale", "N", "N times\nas large")
+      .Help("mode", "[x|auto]", "the mode")
+      .HelpHeading("Others:")
+      .Help("flag", "", "a flag");
+  EXPECT_EQ(line.HelpList(16),
+            "Sizes:\n"
+            "  --scale N     N times\n"
+            "                as large\n"
+            "  --mode [x|auto]\n"  // no two spaces left before the column
+            "                the mode\n"
+            "Others:\n"
+            "  --flag        a flag\n"
+            "  -h, --help    print this help and exit\n"
+            "  -V, --version\n"
+            "                print the version and exit\n");
+  EXPECT_EQ(line.HelpList(17).substr(0, 32), "Sizes:\n  --scale N      N times\n");
+  // A label that leaves exactly two spaces stays on its line.
+  EXPECT_NE(line.HelpList(19).find("  --mode [x|auto]  the mode\n"), std::string::npos);
 }
 
 TEST(CommandLine, ConcludePrintsOneLineAndGivesTheExitCode) {

@@ -26,11 +26,13 @@ std::vector<Program> Programs() {
   terminal::IntroOptions intro;
   recorder::Options record;
   window::Options window;
+  const cli::CommandLine introLine = terminal::DeclareCommandLine(intro);
+  const cli::CommandLine recordLine = recorder::DeclareCommandLine(record);
+  const cli::CommandLine windowLine = window::DeclareCommandLine(window);
   return {
-      {terminal::DeclareCommandLine(intro).LongNames(), terminal::HelpText(), "korvex-intro.6", {"0", "255", "1", "2"}},
-      {recorder::DeclareCommandLine(record).LongNames(), recorder::kHelp, "korvex-record.1", {"0", "255", "2"}},
-      {window::DeclareCommandLine(window).LongNames(), window::HelpText(), "korvex-window.6",
-       {"0", "255", "129", "1", "2"}},
+      {introLine.LongNames(), terminal::HelpText(introLine), "korvex-intro.6", {"0", "255", "1", "2"}},
+      {recordLine.LongNames(), recorder::HelpText(recordLine), "korvex-record.1", {"0", "255", "2"}},
+      {windowLine.LongNames(), window::HelpText(windowLine), "korvex-window.6", {"0", "255", "129", "1", "2"}},
   };
 }
 
