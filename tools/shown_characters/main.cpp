@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "program/intro/entry.h"
@@ -15,6 +14,7 @@
 #include "pc/model/keyboard.h"
 #include "pc/model/machine.h"
 #include "pc/model/virtual_clock.h"
+#include "whole_file/whole_file.h"
 
 namespace {
 
@@ -58,19 +58,8 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line, "%02X\n", code);
     text += line;
   }
-  const std::string temporary = std::string(argv[1]) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      std::remove(temporary.c_str());
-      std::fprintf(stderr, "korvex-shown-characters: cannot write %s\n", argv[1]);
-      return 1;
-    }
-  }
-  if (std::rename(temporary.c_str(), argv[1]) != 0) {
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "korvex-shown-characters: cannot write %s\n", argv[1]);
+  if (const std::string error = whole_file::Write(argv[1], text); !error.empty()) {
+    std::fprintf(stderr, "korvex-shown-characters: %s\n", error.c_str());
     return 1;
   }
   return 0;

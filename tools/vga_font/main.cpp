@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "host/charset/cp437.h"
+#include "whole_file/whole_file.h"
 
 namespace {
 
@@ -313,18 +314,9 @@ int main(int argc, char** argv) {
   if (const std::string error = MakeTable(font, cell, shown, strays, table); !error.empty()) return Fail(fontPath + ": " + error);
 
   const std::string output = argv[4];
-  const std::string temporary = output + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << Source(table, rows, argv[3], BaseName(fontPath));
-    if (!out.flush()) {
-      std::remove(temporary.c_str());
-      return Fail("cannot write " + output);
-    }
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail("cannot write " + output);
+  if (const std::string error = whole_file::Write(output, Source(table, rows, argv[3], BaseName(fontPath)));
+      !error.empty()) {
+    return Fail(error);
   }
   return 0;
 }

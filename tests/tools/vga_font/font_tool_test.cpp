@@ -104,7 +104,7 @@ TEST(FontTool, RefusesWhatWouldNotBeTheCardsFont) {
   for (const std::string& arguments : refused) {
     EXPECT_NE(MakeFont(arguments), 0) << arguments;
     EXPECT_FALSE(std::ifstream(scratch / "no.cpp").good()) << "nothing half-written: " << arguments;
-    EXPECT_FALSE(std::ifstream(scratch / "no.cpp.tmp").good()) << arguments;
+    EXPECT_FALSE(std::ifstream(scratch / "no.cpp.part").good()) << arguments;
   }
 }
 
