@@ -94,7 +94,7 @@ std::vector<Tie> Ties() {
        breakCode,
        {{intro, "exits with " + breakCode}, {intro, ".B " + breakCode + " Ended by Ctrl-Break"},
         {record, ".B " + breakCode + " The intro ended"}, {window, "exit status is " + breakCode},
-        {window, ".B " + breakCode + " The intro ended by"},
+        {window, ".B " + breakCode + " The intro ended by"}, {window, "Ctrl-Break and ends with " + breakCode},
         {"docs/architecture.md", "the exit codes 0 and " + breakCode},
         {"docs/architecture.md", "exit code 0, or " + breakCode + " from deep inside"},
         {"docs/dos.md", breakCode + " after Ctrl-Break"}, {"docs/recorder.md", "0, or " + breakCode + " after Ctrl-Break"},
@@ -103,7 +103,8 @@ std::vector<Tie> Ties() {
         {"docs/testing.md", "giving " + breakCode}, {"docs/testing.md", "exit code " + breakCode},
         {"docs/testing.md", "ending it with " + breakCode}, {"docs/web.md", "exit code " + breakCode},
         {"docs/web.md", "`0` or `" + breakCode + "`"}, {"docs/web.md", "ends it with " + breakCode},
-        {"docs/window.md", "0 or " + breakCode + " after Ctrl-Break"}, {"README.md", "exit code " + breakCode},
+        {"docs/window.md", "0 or " + breakCode + " after Ctrl-Break"},
+        {"docs/window.md", "Ctrl-Break and gives " + breakCode}, {"README.md", "exit code " + breakCode},
         {"README.md", breakCode + " after Ctrl-Break"}},
        // The DAC's 6-bit components widened to 8 bits.
        {{"docs/pictures-and-video.md", "(c × 255 + 31)"}}},
