@@ -1,7 +1,7 @@
 // korvex-page-settings OUTPUT.cmake: what the page's script shares with the
-// other programs, as CMake variables for index.html.in, so that it takes
-// them from the headers that define them rather than repeating them: loop
-// play's defaults and limits, the intro's exit codes, the screen's rows, the
+// other programs, as CMake variables for the page's script, so that it takes
+// them from the headers that define them rather than repeating them: the
+// limits of the settings, the intro's exit codes, the screen's rows, the
 // VGA picture's size, and the display cards by name with their pictures'
 // sizes. Built and run on the host; the page's build with Emscripten reads
 // the file it writes.
@@ -24,8 +24,6 @@ int main(int argc, char** argv) {
   std::ostringstream out;
   out << "# Written by korvex-page-settings from the programs' headers.\n"
       << "set(KORVEX_MAX_PASSES " << cli::kMaxPasses << ")\n"
-      << "set(KORVEX_LOOP_PASSES " << cli::kLoopPasses << ")\n"
-      << "set(KORVEX_LOOP_PAUSE_MS " << cli::kLoopPauseMs << ")\n"
       << "set(KORVEX_MAX_PAUSE_SECONDS " << cli::kMaxPauseSeconds << ")\n"
       << "set(KORVEX_NORMAL_EXIT_CODE " << int{pc::kNormalExitCode} << ")\n"
       << "set(KORVEX_BREAK_EXIT_CODE " << int{pc::kBreakExitCode} << ")\n"

@@ -1,7 +1,6 @@
-// What the page's script calls: one run of the intro at a time on a fresh
-// modelled PC, keystrokes and Ctrl-Break into it, the page's visibility, and
-// the VGA's picture of it (or another card's, korvex_set_adapter) for the
-// canvas.
+// What the page's script calls: plays of the intro on the shared driver, one
+// at a time, each run on a fresh modelled PC; keystrokes and Ctrl-Break into
+// it, the page's visibility, and the card's picture of it for the canvas.
 #include <emscripten.h>
 
 #include <array>
@@ -10,40 +9,18 @@
 #include <memory>
 #include <vector>
 
+#include "frontends/web/page_play.h"
+#include "host/cli/play_options.h"
 #include "host/vga/card.h"
 #include "host/vga/indexed_picture.h"
 #include "host/vga/rasteriser.h"
-#include "frontends/web/web_clock.h"
-#include "program/intro/entry.h"
-#include "pc/model/keyboard.h"
-#include "pc/model/machine.h"
+#include "pc/model/adapter.h"
 
 namespace {
 
-// How many of the drips' passes have ended: one at each key test.
-struct PassCount final : model::MachineObserver {
-  int passes = 0;
-  void OnKeyTest(bool) override { ++passes; }
-};
-
-// The card of the next runs, in the mode its BIOS sets at power-on.
-model::Adapter adapter = model::Adapter::kVga;
-
-struct Pc {
-  explicit Pc(model::Adapter card)
-      : machine{clock, keyboard, {.videoMode = model::TraitsOf(card).powerOnMode, .adapter = card}} {
-    machine.AddObserver(&passCount);
-  }
-  web::WebClock clock;
-  model::BufferedKeyboard keyboard;
-  model::Machine machine;
-  PassCount passCount;
-};
-
-// The last run's PC stays after the intro ends: the page keeps showing its
-// screen, cursor blinking, until a replay.
-std::unique_ptr<Pc> current;
-bool pageHidden = false;
+web::PagePlay page;
+// The card the picture is drawn for: the current run's.
+model::Adapter pictureAdapter = model::Adapter::kVga;
 std::unique_ptr<vga::IndexedPicture> picture = std::make_unique<vga::IndexedPicture>();
 vga::ScreenState shownState;  // what the picture was last brought to
 std::int64_t shownFrameNumber = 0;
@@ -67,67 +44,61 @@ std::uint32_t Rgba(vga::Rgb8 colour) {
 
 extern "C" {
 
-// The display card of the runs from now on, by its number in
+// The display card of the runs that begin from now on, by its number in
 // model::Adapter (the page's settings name them): 1 when there is such a
-// card, 0 otherwise. The picture is then the card's size.
+// card, 0 otherwise.
 EMSCRIPTEN_KEEPALIVE int korvex_set_adapter(int number) {
   if (number < 0 || number >= static_cast<int>(model::kAdapterTraits.size())) return 0;
-  adapter = static_cast<model::Adapter>(number);
-  picture = std::make_unique<vga::IndexedPicture>(vga::CardFor(adapter));
-  anyShown = false;
+  page.SetAdapter(static_cast<model::Adapter>(number));
   return 1;
 }
 
-// Runs the intro from start to exit; the page calls it asynchronously, as
-// it gives the thread back in every wait. `passes` above 0 ends the drips
-// after that pass with a keystroke of the PC's own. Returns the exit code.
-EMSCRIPTEN_KEEPALIVE int korvex_run(int passes) {
-  current = std::make_unique<Pc>(adapter);
-  if (pageHidden) current->clock.Pause();
-  current->machine.EndAfterPasses(passes);
-  return current->machine.Run(IntroMain);
+// The settings of the runs that begin from now on, as korvex-intro's
+// --passes, --loop and --pause: `passes` 0 and `pauseMs` -1 when not given.
+EMSCRIPTEN_KEEPALIVE void korvex_set_options(int passes, int loop, double pauseMs) {
+  page.SetOptions({.passes = passes, .loop = loop != 0, .pauseMs = static_cast<std::int64_t>(pauseMs)});
 }
+
+// Plays the intro, in loop play again and again, until the play ends; the
+// page calls it asynchronously, as it gives the thread back in every wait.
+// `typedAhead` keys came before it. Returns the exit code.
+EMSCRIPTEN_KEEPALIVE int korvex_play(int typedAhead) { return page.Play(typedAhead); }
 
 // The passes of the drips the current run has been through (the page's
 // hint that a key ends them comes after the first).
-EMSCRIPTEN_KEEPALIVE int korvex_passes_done() { return current ? current->passCount.passes : 0; }
+EMSCRIPTEN_KEEPALIVE int korvex_passes_done() { return page.Current() ? page.Current()->passCount.passes : 0; }
 
-// Loop play's stop: the run ends at its next service call with 0.
-EMSCRIPTEN_KEEPALIVE void korvex_stop() {
-  if (current && !current->machine.Ended()) current->machine.RequestStop();
-}
+// Ends the play: the run at its next service call with 0, no waits more.
+EMSCRIPTEN_KEEPALIVE void korvex_stop() { page.Stop(); }
 
-EMSCRIPTEN_KEEPALIVE void korvex_key() {
-  if (current && !current->machine.Ended()) current->machine.RequestKeystroke(model::kEnterKeystroke);
-}
+EMSCRIPTEN_KEEPALIVE void korvex_key() { page.Key(); }
 
 // Returns the intro's time at which Ctrl-Break arrived, in milliseconds, or
 // -1 when no intro is running.
 EMSCRIPTEN_KEEPALIVE double korvex_ctrl_break() {
-  if (!current || current->machine.Ended()) return -1;
-  current->machine.RequestCtrlBreak();
-  return static_cast<double>(current->clock.NowUs()) / 1000.0;
+  page.CtrlBreak();
+  web::Pc* pc = page.Current();
+  if (!page.Playing() || pc->machine.Ended()) return -1;
+  return static_cast<double>(pc->clock.NowUs()) / 1000.0;
 }
 
-EMSCRIPTEN_KEEPALIVE void korvex_set_hidden(int hidden) {
-  pageHidden = hidden != 0;
-  if (!current) return;
-  if (pageHidden) {
-    current->clock.Pause();
-  } else {
-    current->clock.Resume();
-  }
-}
+EMSCRIPTEN_KEEPALIVE void korvex_set_hidden(int hidden) { page.SetHidden(hidden != 0); }
 
-// Brings the picture to the frame the VGA is showing now. Returns 0 when
+// Brings the picture to the frame the card is showing now. Returns 0 when
 // nothing changed (most frames once the intro has ended, and before the first
 // run); otherwise bit 0: the colour slots in korvex_changed_rects changed, bit 1:
 // the colour table changed. The screen's state is compared first, so a frame
 // that cannot differ costs no drawing at all.
 EMSCRIPTEN_KEEPALIVE int korvex_draw() {
-  if (!current) return 0;
-  const vga::ScreenState state = vga::CaptureState(current->machine);
-  const std::int64_t frameNumber = vga::FrameNumberAtUs(current->clock.ScheduleUs());
+  web::Pc* pc = page.Current();
+  if (pc == nullptr) return 0;
+  if (pc->adapter != pictureAdapter) {
+    pictureAdapter = pc->adapter;
+    picture = std::make_unique<vga::IndexedPicture>(vga::CardFor(pictureAdapter));
+    anyShown = false;
+  }
+  const vga::ScreenState state = vga::CaptureState(pc->machine);
+  const std::int64_t frameNumber = vga::FrameNumberAtUs(pc->clock.ScheduleUs());
   if (anyShown && vga::SamePicture(state, frameNumber, shownState, shownFrameNumber)) return 0;
   shownState = state;
   shownFrameNumber = frameNumber;
@@ -166,8 +137,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* korvex_rgba(int left, int top, int rig
 // the cursor change the picture: milliseconds until the next frame where
 // either turns, for the page to sleep until then; -1 while the intro runs.
 EMSCRIPTEN_KEEPALIVE double korvex_idle_ms() {
-  if (!current || !current->machine.Ended()) return -1;
-  const std::int64_t nowUs = current->clock.ScheduleUs();
+  web::Pc* pc = page.Current();
+  if (pc == nullptr || !pc->machine.Ended()) return -1;
+  const std::int64_t nowUs = pc->clock.ScheduleUs();
   const std::int64_t now = vga::FrameNumberAtUs(nowUs);
   std::int64_t next = now + 1;
   while (vga::CursorPhaseOn(next) == vga::CursorPhaseOn(now) &&

@@ -46,7 +46,7 @@ std::int64_t WebClock::NowUs() const {
 
 void WebClock::WaitUntilUs(std::int64_t us) {
   waitingUntilUs_ = us;
-  for (;;) {
+  while (!stopWaiting_) {
     if (paused_) {
       Yield(kPausedPollUs);
       continue;
@@ -57,15 +57,17 @@ void WebClock::WaitUntilUs(std::int64_t us) {
     if (remainingUs < kUsPerMs) break;
     Yield(remainingUs);
   }
-  if (HostNowUs() - lastYieldHostUs_ >= kMaxRunUs) Yield(0);
+  if (!stopWaiting_ && HostNowUs() - lastYieldHostUs_ >= kMaxRunUs) Yield(0);
   const std::int64_t lateUs = ScheduleUs() - us;
   if (lateUs > kMaxCatchUpUs) offScheduleUs_ += lateUs - kMaxCatchUpUs;
   timeUs_ = std::max(timeUs_, us);
   waitingUntilUs_ = -1;
 }
 
+void WaitForPage(double timeoutMs) { korvex_page_wait(timeoutMs); }
+
 void WebClock::Yield(std::int64_t us) {
-  korvex_page_wait(static_cast<double>((us + kFrameWaitUs) / kUsPerMs));
+  WaitForPage(static_cast<double>((us + kFrameWaitUs) / kUsPerMs));
   lastYieldHostUs_ = HostNowUs();
 }
 

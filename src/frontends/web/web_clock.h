@@ -46,6 +46,11 @@ class WebClock final : public model::Clock {
   void Pause();
   void Resume();
 
+  // The play is given up (its page or element is going): every wait from
+  // now on ends at once, without giving the thread back, so that the run
+  // gets to its next service call and stops there.
+  void StopWaiting() { stopWaiting_ = true; }
+
  private:
   // Gives the thread back until the page's next frame, or `us` plus
   // kFrameWaitUs at the latest.
@@ -58,6 +63,12 @@ class WebClock final : public model::Clock {
   std::int64_t timeUs_ = 0;
   std::int64_t waitingUntilUs_ = -1;  // the deadline of the wait in progress, or -1
   std::int64_t lastYieldHostUs_;
+  bool stopWaiting_ = false;
 };
+
+// Gives the thread back to the browser until the page's next frame (the page
+// calls Module.korvexWake before it draws one, and after a key) or for
+// `timeoutMs` at the longest.
+void WaitForPage(double timeoutMs);
 
 }  // namespace web
