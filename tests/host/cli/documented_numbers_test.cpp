@@ -45,7 +45,10 @@ std::string Spelled(int n) {
 std::vector<Tie> Ties() {
   const std::string intro = "docs/man/korvex-intro.6", record = "docs/man/korvex-record.1",
                     window = "docs/man/korvex-window.6";
-  const std::string passes = "(" + to_string(cli::kMinPasses) + " to " + to_string(cli::kMaxPasses) + ")";
+  // Appended, not "(" + ...: GCC 12's -Wrestrict takes that for an
+  // overlapping copy in an optimised build.
+  std::string passes = "(";
+  passes += to_string(cli::kMinPasses) + " to " + to_string(cli::kMaxPasses) + ")";
   const std::string loopPasses = to_string(cli::kLoopPasses), loopPassesWord = Spelled(cli::kLoopPasses);
   static_assert(cli::kLoopPauseMs % 1000 == 0);
   const std::string pause = to_string(cli::kLoopPauseMs / 1000), pauseWord = Spelled(cli::kLoopPauseMs / 1000);
