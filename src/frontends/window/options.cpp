@@ -73,8 +73,12 @@ cli::CommandLine DeclareCommandLine(Options& options) {
         options.root = true;
         options.play.loop = true;
       });
+  // A screensaver's module plays in loop by itself: what it refuses is told
+  // below, by the option the user gave.
   line.Together([&options] {
-    return options.exitAtEnd && options.play.loop ? "--exit-at-end and --loop do not go together" : "";
+    return options.exitAtEnd && options.play.loop && !options.Screensaver()
+               ? "--exit-at-end and --loop do not go together"
+               : "";
   });
   line.Together([&options]() -> std::string {
     if (options.windowId && options.root) return "--window-id and --root do not go together";

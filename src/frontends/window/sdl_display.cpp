@@ -1,6 +1,7 @@
 #include "frontends/window/sdl_display.h"
 
 #include "frontends/window/fit.h"
+#include "host/cli/command_line.h"
 #include "frontends/window/keys.h"
 
 #include <SDL.h>
@@ -167,7 +168,7 @@ bool HasDisplay(std::string& error) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (hasWayland && wayland[0] != '/' && (runtime == nullptr || runtime[0] != '/')) {
       if (!hasX11) {
-        error = std::string("no display (WAYLAND_DISPLAY is '") + wayland +
+        error = "no display (WAYLAND_DISPLAY is '" + cli::Escaped(wayland) +
                 "', which is looked for in XDG_RUNTIME_DIR, and that is not set to a folder)";
         return false;
       }
@@ -179,7 +180,7 @@ bool HasDisplay(std::string& error) {
     if (!hasWayland) {
       Display* display = XOpenDisplay(x11);
       if (display == nullptr) {
-        error = std::string("no display: the X display '") + x11 + "' does not answer";
+        error = "no display: the X display '" + cli::Escaped(x11) + "' does not answer";
         return false;
       }
       XCloseDisplay(display);
@@ -201,12 +202,12 @@ bool HasDisplay(std::string& error) {
     if (driver != nullptr && driver[0] != '\0') {
       error = "no display: " + why;
     } else if (triedWayland && x11 != nullptr && x11[0] != '\0') {
-      error = std::string("no display: neither the Wayland display '") + wayland + "' nor the X display '" + x11 +
-              "' answers";
+      error = "no display: neither the Wayland display '" + cli::Escaped(wayland) + "' nor the X display '" +
+              cli::Escaped(x11) + "' answers";
     } else if (triedWayland) {
-      error = std::string("no display: the Wayland display '") + wayland + "' does not answer";
+      error = "no display: the Wayland display '" + cli::Escaped(wayland) + "' does not answer";
     } else {
-      error = std::string("no display: the X display '") + x11 + "' does not answer";
+      error = "no display: the X display '" + cli::Escaped(x11) + "' does not answer";
     }
     return false;
   }

@@ -40,6 +40,14 @@ if [ "$case" = nodisplay ]; then
   [ $rc -eq 1 ] || fail "exit $rc with DISPLAY=:$number and no server, wanted 1"
   [ "$(cat "$work/err")" = "korvex-window: no display: the X display ':$number' does not answer" ] ||
     fail "stderr with DISPLAY=:$number and no server: $(cat "$work/err")"
+  # Names in the line escaped as file names are: control characters and
+  # bytes that are no UTF-8 character alike.
+  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=$':'"$number"$'\xff\e[2J' "$window" >"$work/out" 2>"$work/err"
+  [ "$(cat "$work/err")" = "korvex-window: no display: the X display ':$number\\xff\\x1b[2J' does not answer" ] ||
+    fail "stderr with a display name of bytes of no character: $(cat "$work/err")"
+  env -u DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=$'now\xc3here' "$window" >"$work/out" 2>"$work/err"
+  [ "$(cat "$work/err")" = "korvex-window: no display (WAYLAND_DISPLAY is 'now\\xc3here', which is looked for in XDG_RUNTIME_DIR, and that is not set to a folder)" ] ||
+    fail "stderr with a Wayland display name of bytes of no character: $(cat "$work/err")"
   exit 0
 fi
 

@@ -86,6 +86,9 @@ TEST(WindowOptions, ScreensaverModulePlaysInLoopAndTakesNoWindowOptions) {
       {{"--window-id", "0x400001", "--root"}, "--window-id and --root do not go together"},
       {{"--root", "--scale", "2"}, "--scale does not go with --root"},
       {{"--window-id", "7", "--fullscreen"}, "--fullscreen does not go with --window-id"},
+      // Named as given: the module's own loop play is not the user's --loop.
+      {{"--window-id", "7", "--exit-at-end"}, "--exit-at-end does not go with --window-id"},
+      {{"--exit-at-end", "--root"}, "--exit-at-end does not go with --root"},
       {{"--window-id", "0"}, "--window-id takes an X window id"},
   };
   for (const Case& c : cases) {
