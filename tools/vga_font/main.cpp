@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "host/charset/cp437.h"
+#include "host/cli/command_line.h"
 #include "whole_file/whole_file.h"
 
 namespace {
@@ -206,12 +207,9 @@ std::string ReadShown(const char* path, std::array<bool, kCodes>& shown) {
   int lineNumber = 0;
   while (std::getline(in, line)) {
     ++lineNumber;
-    char* end = nullptr;
-    const long code = std::strtol(line.c_str(), &end, 16);
-    if (line.empty() || *end != '\0' || code < 0 || code >= kCodes) {
-      return std::string(path) + ":" + std::to_string(lineNumber) + ": not a character code";
-    }
-    shown[static_cast<std::size_t>(code)] = true;
+    const std::optional<std::int64_t> code = cli::WholeNumber(line, 0, kCodes - 1, 16);
+    if (!code) return std::string(path) + ":" + std::to_string(lineNumber) + ": not a character code";
+    shown[static_cast<std::size_t>(*code)] = true;
   }
   return "";
 }
@@ -275,19 +273,15 @@ std::string BaseName(const std::string& path) {
 }
 
 bool ParseCode(const char* text, int& code) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 16);
-  if (*text == '\0' || *end != '\0' || value < 0 || value >= kCodes) return false;
-  code = static_cast<int>(value);
-  return true;
+  const std::optional<std::int64_t> value = cli::WholeNumber(text, 0, kCodes - 1, 16);
+  if (value) code = static_cast<int>(*value);
+  return value.has_value();
 }
 
 bool ParseRows(const char* text, int& rows) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || value < 1 || value > 32) return false;
-  rows = static_cast<int>(value);
-  return true;
+  const std::optional<std::int64_t> value = cli::WholeNumber(text, 1, 32);
+  if (value) rows = static_cast<int>(*value);
+  return value.has_value();
 }
 
 }  // namespace

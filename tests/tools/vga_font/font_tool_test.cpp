@@ -99,6 +99,9 @@ TEST(FontTool, RefusesWhatWouldNotBeTheCardsFont) {
       vga + " 16" + out + " " + (scratch / "bad.txt"),
       vga + " 16" + out + " " + (scratch / "missing.txt"),
       vga + " sixteen" + out + shown,
+      // Digits alone, as the command lines take numbers: no sign, no 0x.
+      vga + " +16" + out + shown,
+      vga + " 16" + out + shown + " 0x59",
       std::string(kPcFonts) + "missing.ttf 16" + out + shown,
   };
   for (const std::string& arguments : refused) {
