@@ -62,7 +62,12 @@ const std::vector<Step> kSteps = {
     {"a blinking character, shown", [](ScreenState& s) { SetCell(s, 2, 2, 'K', 0x8F); }, 32, false},
     {"a blinking character, its off phase", [](ScreenState&) {}, 48, false},
     {"rows far apart", [](ScreenState& s) { SetCell(s, 0, 0, 0xB0, 0x1F); SetCell(s, 70, 20, 0xB2, 0x70); }, 49, false},
-    {"nothing", [](ScreenState&) {}, 50, true},
+    // Blanks become an underscore (its bottom lines) and, further right, an
+    // upper half block (its top lines): the row's rectangle reaches up to
+    // the later cell's first line.
+    {"a later cell of the row changed higher up", [](ScreenState& s) { SetCell(s, 2, 6, '_', 0x07); SetCell(s, 9, 6, 0xDF, 0x07); },
+     50, false},
+    {"nothing", [](ScreenState&) {}, 51, true},
 };
 
 void ExpectAsRasterised(const vga::Card& card, const std::string& cardName) {
