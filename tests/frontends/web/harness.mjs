@@ -186,6 +186,31 @@ export async function waitForExit(page, timeoutMs) {
   return page.$eval('#screen', (canvas) => ({ ...canvas.dataset }));
 }
 
+// Records, in the page and on its clock, each change of the canvas's
+// data-runs and data-exit (with data-run-ms) and of the page's visibility,
+// from now on: `hookEvents(page)` returns them so far, as { hook, value,
+// runMs, atMs } and { visible, atMs }. A run's end and the next's beginning
+// can be a second apart in loop play, too close for polling from here.
+export async function recordHooks(page) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    window.korvexHooks = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        window.korvexHooks.push({ hook: change.attributeName, value: canvas.getAttribute(change.attributeName),
+                                  runMs: canvas.dataset.runMs, atMs: performance.now() });
+      }
+    }).observe(canvas, { attributes: true, attributeFilter: ['data-runs', 'data-exit'] });
+    document.addEventListener('visibilitychange', () => {
+      window.korvexHooks.push({ visible: document.visibilityState === 'visible', atMs: performance.now() });
+    });
+  });
+}
+
+export function hookEvents(page) {
+  return page.evaluate(() => window.korvexHooks);
+}
+
 // The canvas's 720x400 RGBA pixels, drawn with WebGL2 or 2D: copied into a
 // 2D canvas of their own.
 export async function canvasPixels(page) {
