@@ -1,5 +1,7 @@
 #include "frontends/terminal/key_waits.h"
 
+#include "frontends/terminal/terminal_query.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -10,7 +12,16 @@
 
 namespace terminal {
 
-bool TakeTypedKeys(int ttyFd) {
+bool TakeTypedKeys(int ttyFd, LateAnswers* late) {
+  if (late != nullptr) {
+    late->Drain(ttyFd);
+    const bool kept = !late->Keys().empty();
+    late->Keys().clear();
+    if (kept) {
+      TakeTypedKeys(ttyFd);  // the rest, if the answers are all in
+      return true;
+    }
+  }
   int waiting = 0;
   if (::ioctl(ttyFd, FIONREAD, &waiting) != 0 || waiting <= 0) return false;
   // All of it: a function key is several bytes.

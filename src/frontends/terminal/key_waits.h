@@ -6,8 +6,11 @@
 
 namespace terminal {
 
+class LateAnswers;
+
 // Reads whatever has been typed, without waiting; true when anything was.
-bool TakeTypedKeys(int ttyFd);
+// Answers the terminal still owes (`late`) are no keys.
+bool TakeTypedKeys(int ttyFd, LateAnswers* late = nullptr);
 
 // One wait of at most `ms` for typed input; false when none came.
 bool WaitForInput(int ttyFd, int ms);

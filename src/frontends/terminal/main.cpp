@@ -1,5 +1,7 @@
 // korvex-intro: the intro on the host's clock in the controlling terminal,
 // whose top-left 80x25 cells are the PC's screen.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,8 +41,8 @@ struct Pc {
   terminal::TtyKeyboard typed;        // the keys typed, looked into
   model::BufferedKeyboard ownKeys;    // loop play: keys typed are no keystrokes
   model::Machine machine;
-  Pc(int ttyFd, bool loop, terminal::BenchLog* log)
-      : clock(realClock, log), typed(ttyFd), machine(clock, loop ? static_cast<model::Keyboard&>(ownKeys) : typed) {}
+  Pc(int ttyFd, bool loop, terminal::BenchLog* log, terminal::LateAnswers& late)
+      : clock(realClock, log), typed(ttyFd, &late), machine(clock, loop ? static_cast<model::Keyboard&>(ownKeys) : typed) {}
 };
 
 // The terminal's part in playing: its screen on each PC, the keys typed,
@@ -48,21 +50,21 @@ struct Pc {
 class TerminalPlay final : public play::LoopFrontend {
  public:
   TerminalPlay(std::unique_ptr<Pc>& pc, terminal::TerminalSession& session, terminal::Painter& painter, bool loop,
-               terminal::BenchLog* log)
-      : pc_(pc), session_(session), painter_(painter), loop_(loop), log_(log) {
+               terminal::BenchLog* log, terminal::LateAnswers& late)
+      : pc_(pc), session_(session), painter_(painter), loop_(loop), log_(log), late_(late) {
     Watch();
   }
 
   model::Machine& NextPc() override {
     // The handlers move to the next PC before this one goes.
-    auto next = std::make_unique<Pc>(session_.TheTty().Fd(), loop_, log_);
+    auto next = std::make_unique<Pc>(session_.TheTty().Fd(), loop_, log_, late_);
     session_.Serve(next->machine);
     pc_ = std::move(next);
     Watch();
     return pc_->machine;
   }
   void RunEnded(const model::Machine&) override { runUs_ = pc_->realClock.NowUs(); }
-  bool TakeKey() override { return terminal::TakeTypedKeys(session_.TheTty().Fd()); }
+  bool TakeKey() override { return terminal::TakeTypedKeys(session_.TheTty().Fd(), &late_); }
   void Wait(std::int64_t ms) override {
     constexpr std::int64_t kSliceMs = 20;
     screen_->Idle();
@@ -84,6 +86,7 @@ class TerminalPlay final : public play::LoopFrontend {
   terminal::Painter& painter_;
   bool loop_;
   terminal::BenchLog* log_;
+  terminal::LateAnswers& late_;
   std::optional<terminal::TerminalScreen> screen_;
   std::int64_t runUs_ = 0;
 };
@@ -122,20 +125,30 @@ int main(int argc, char** argv) {
                 std::to_string(size.rows));
   }
   if (!tty.SaveSettings(error)) return Fail(error);
+  terminal::LateAnswers late;
+  std::string whyText;
   const std::unique_ptr<terminal::Painter> painter =
-      terminal::ChoosePainter(tty, environment, options.pixels, choice.options, size);
+      terminal::ChoosePainter(tty, environment, options.pixels, choice.options, size, late, whyText);
+  if (!whyText.empty()) std::fprintf(stderr, "korvex-intro: %s\n", whyText.c_str());
 
   terminal::BenchLog log;
   const cli::PlayOptions& play = options.play;
-  std::unique_ptr<Pc> pc = std::make_unique<Pc>(tty.Fd(), play.loop, benchmarking ? &log : nullptr);
+  std::unique_ptr<Pc> pc = std::make_unique<Pc>(tty.Fd(), play.loop, benchmarking ? &log : nullptr, late);
   std::int64_t runUs = 0;
   int exitCode = 0;
   {
     terminal::TerminalSession session(tty, pc->machine, play.loop);
     if (!session.Enter()) return Fail("cannot set the terminal's mode");
-    TerminalPlay frontend(pc, session, *painter, play.loop, benchmarking ? &log : nullptr);
+    TerminalPlay frontend(pc, session, *painter, play.loop, benchmarking ? &log : nullptr, late);
     exitCode = play::Play(play, IntroMain, pc->machine, frontend);
     runUs = frontend.RunUs();
+    // Still in the run's settings, so the kernel echoes none of them.
+    late.GiveBack(tty.Fd());
+  }
+  // The line was cleared away with the screen at the start: again below
+  // the last screen, where the shell's prompt comes.
+  if (!whyText.empty() && terminal::SameTerminal(STDERR_FILENO, tty.Fd())) {
+    std::fprintf(stderr, "korvex-intro: %s\n", whyText.c_str());
   }
   if (benchmarking) output::RemoveTemporaryFilesOnSignals();
   if (benchmarking && !log.Save(benchFile, runUs, error)) std::fprintf(stderr, "korvex-intro: %s\n", error.c_str());

@@ -1,5 +1,6 @@
 #include "frontends/terminal/pixel_choice.h"
 
+#include "host/cli/command_line.h"
 #include "host/text_render/escape_codes.h"
 
 namespace terminal {
@@ -7,6 +8,15 @@ namespace terminal {
 namespace {
 
 bool Multiplexed(std::string_view term) { return term.substr(0, 4) == "tmux" || term.substr(0, 6) == "screen"; }
+
+// The markers of the terminals with the kitty graphics protocol (kitty,
+// WezTerm, Ghostty, Konsole): a hint for the line alone.
+bool KittyGraphicsMarked(const TerminalEnvironment& environment) {
+  if (Multiplexed(environment.term)) return false;
+  return environment.term == "xterm-kitty" || !environment.kittyWindowId.empty() ||
+         environment.termProgram == "WezTerm" || environment.term == "xterm-ghostty" ||
+         environment.termProgram == "ghostty" || !environment.konsoleVersion.empty();
+}
 
 }  // namespace
 
@@ -17,27 +27,18 @@ std::optional<PixelRequest> PixelRequestNamed(std::string_view name) {
   return std::nullopt;
 }
 
-bool KittyGraphicsMarked(const TerminalEnvironment& environment) {
-  if (Multiplexed(environment.term)) return false;
-  // kitty: TERM=xterm-kitty and KITTY_WINDOW_ID; WezTerm: TERM_PROGRAM;
-  // Ghostty: TERM=xterm-ghostty and TERM_PROGRAM=ghostty; Konsole:
-  // KONSOLE_VERSION in every session.
-  return environment.term == "xterm-kitty" || !environment.kittyWindowId.empty() ||
-         environment.termProgram == "WezTerm" || environment.term == "xterm-ghostty" ||
-         environment.termProgram == "ghostty" || !environment.konsoleVersion.empty();
-}
-
-bool NeedsDeviceAttributes(const TerminalEnvironment& environment, PixelRequest request) {
-  return request == PixelRequest::kAuto && !KittyGraphicsMarked(environment);
+QueryPlan PlanQuery(const TerminalEnvironment& environment, PixelRequest request, bool pixelsKnown) {
+  QueryPlan plan;
+  plan.askKitty = request != PixelRequest::kSixel && !Multiplexed(environment.term);
+  plan.askSize = !pixelsKnown;
+  plan.ask = request != PixelRequest::kSixel || plan.askSize;
+  return plan;
 }
 
 std::optional<std::string> DeviceAttributeList(std::string_view answer) {
   const std::string_view prefix = text_render::escape::kDecPrivateCsi;
-  const std::size_t start = answer.find(prefix);
-  if (start == std::string_view::npos) return std::nullopt;
-  const std::size_t end = answer.find('c', start + prefix.size());
-  if (end == std::string_view::npos) return std::nullopt;
-  const std::string_view list = answer.substr(start + prefix.size(), end - start - prefix.size());
+  if (answer.substr(0, prefix.size()) != prefix || answer.back() != 'c') return std::nullopt;
+  const std::string_view list = answer.substr(prefix.size(), answer.size() - prefix.size() - 1);
   for (const char c : list) {
     if ((c < '0' || c > '9') && c != ';') return std::nullopt;
   }
@@ -58,19 +59,29 @@ bool AnswerListsSixel(std::string_view answer) {
   return false;
 }
 
-PixelChoice ChoosePixels(const TerminalEnvironment& environment, PixelRequest request,
-                         std::optional<std::string_view> answer) {
-  if (request == PixelRequest::kKitty) return {PixelProtocol::kKitty, ""};
-  if (request == PixelRequest::kSixel) return {PixelProtocol::kSixel, ""};
-  if (KittyGraphicsMarked(environment)) return {PixelProtocol::kKitty, ""};
-  if (answer && AnswerListsSixel(*answer)) return {PixelProtocol::kSixel, ""};
-  std::string why = !answer                          ? "it did not answer the device attributes request"
-                    : !DeviceAttributeList(*answer)  ? "its answer to the device attributes request is not one"
-                                                     : "it lists no sixel graphics among its device attributes";
+PixelChoice ChoosePixels(const TerminalEnvironment& environment, PixelRequest request, const TerminalAnswers& answers) {
+  if (request == PixelRequest::kKitty) return {PixelProtocol::kKitty, answers.kittyEdits, ""};
+  if (request == PixelRequest::kSixel) return {PixelProtocol::kSixel, false, ""};
+  const bool sixel = answers.deviceAttributes && AnswerListsSixel(*answers.deviceAttributes);
+  if (answers.kittyImages && answers.kittyEdits) return {PixelProtocol::kKitty, true, ""};
+  if (sixel) return {PixelProtocol::kSixel, false, ""};
+  if (answers.kittyImages) return {PixelProtocol::kKitty, false, ""};
+  std::string why;
+  if (answers.deviceAttributes) {
+    why = "it lists no sixel graphics among its device attributes and does not answer the kitty graphics query";
+  } else if (!answers.garbage.empty()) {
+    why = "its answer is garbage: " + cli::Escaped(answers.garbage);
+  } else {
+    const int ms = answers.waitMs;
+    why = "it did not answer the device attributes request within " +
+          (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms");
+  }
+  if (KittyGraphicsMarked(environment)) why += "; its environment names a terminal with kitty graphics";
   // Which multiplexer stands between is not known from TERM (tmux calls
   // itself screen by default); its own answer is all that came.
   if (Multiplexed(environment.term)) why += "; TERM=" + std::string(environment.term) + " is a multiplexer's, which answers for itself";
-  return {PixelProtocol::kText, "--pixels: this terminal shows no pixels that korvex-intro knows of (" + why + "); the intro in text"};
+  return {PixelProtocol::kText, false,
+          "--pixels: this terminal shows no pixels that korvex-intro knows of (" + why + "); the intro in text"};
 }
 
 }  // namespace terminal

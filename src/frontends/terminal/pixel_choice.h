@@ -1,13 +1,15 @@
-// Which pixel protocol korvex-intro --pixels uses. Pure: the terminal's
-// answer to the device attributes request comes in as text, so that tests
-// give any terminal's answer, or none.
+// Which pixel protocol korvex-intro --pixels uses, and what it asks the
+// terminal to choose. Pure: the terminal's answers come in as read, so
+// that tests give any terminal's answers, or none.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "frontends/terminal/terminal_answers.h"
 #include "frontends/terminal/terminal_environment.h"
+#include "frontends/terminal/terminal_query.h"
 
 namespace terminal {
 
@@ -17,14 +19,12 @@ enum class PixelProtocol { kText, kKitty, kSixel };
 // The request for `name` (--pixels alone is "auto"); nullopt for others.
 std::optional<PixelRequest> PixelRequestNamed(std::string_view name);
 
-// The kitty graphics protocol, by the markers its terminals set of their
-// own accord (kitty, WezTerm, Ghostty, Konsole); never inside a
-// multiplexer, which hides the terminal outside it.
-bool KittyGraphicsMarked(const TerminalEnvironment& environment);
-
-// Whether the choice needs the terminal's answer to the primary device
-// attributes request.
-bool NeedsDeviceAttributes(const TerminalEnvironment& environment, PixelRequest request);
+// What is asked: for auto and kitty the kitty graphics probes (not inside
+// tmux or screen, which would show or drop them; they answer DA1 for
+// themselves), the text area's size where the kernel does not give it
+// (`pixelsKnown` false), and DA1 after them. Sixel with the size known asks
+// nothing.
+QueryPlan PlanQuery(const TerminalEnvironment& environment, PixelRequest request, bool pixelsKnown);
 
 // The attributes of a primary device attributes answer (CSI ? 62 ; 4 ; 22
 // c); nullopt when `answer` is none.
@@ -34,12 +34,13 @@ bool AnswerListsSixel(std::string_view answer);
 
 struct PixelChoice {
   PixelProtocol protocol = PixelProtocol::kText;
-  std::string whyText;  // the one line when auto found neither
+  bool kittyEdits = false;  // kitty: the terminal takes edits of an image's pixels
+  std::string whyText;      // the one line when auto found neither
 };
 
-// `answer`: what the terminal answered within the timeout (nullopt: no
-// answer, or not asked).
-PixelChoice ChoosePixels(const TerminalEnvironment& environment, PixelRequest request,
-                         std::optional<std::string_view> answer);
+// By what the terminal proved, never by its name: kitty where it took the
+// query and the edit; sixel where it lists attribute 4; kitty with whole
+// pictures where it took the query alone; else text with one line.
+PixelChoice ChoosePixels(const TerminalEnvironment& environment, PixelRequest request, const TerminalAnswers& answers);
 
 }  // namespace terminal

@@ -26,8 +26,11 @@ void MoveTo(int row, int column, std::string& out) { escape::AppendCursorTo(row 
 
 }  // namespace
 
-PixelPainter::PixelPainter(PixelProtocol protocol, int fallbackCellWidthPx, int fallbackCellHeightPx)
-    : protocol_(protocol), fallbackCellWidthPx_(fallbackCellWidthPx), fallbackCellHeightPx_(fallbackCellHeightPx) {}
+PixelPainter::PixelPainter(PixelProtocol protocol, bool kittyEdits, int fallbackCellWidthPx, int fallbackCellHeightPx)
+    : protocol_(protocol),
+      kittyEdits_(kittyEdits),
+      fallbackCellWidthPx_(fallbackCellWidthPx),
+      fallbackCellHeightPx_(fallbackCellHeightPx) {}
 
 void PixelPainter::Resized(const TerminalSize& size, bool fits) {
   valid_ = false;
@@ -38,9 +41,11 @@ void PixelPainter::Resized(const TerminalSize& size, bool fits) {
   // scrolling on, and with it off draws nothing there): sixel keeps off it.
   const int rowsForPictures = protocol_ == PixelProtocol::kSixel ? size.rows - 1 : size.rows;
   geometry.rows = std::min(rowsForPictures, pc::kRows);
-  if (size.widthPx > 0 && size.heightPx > 0 && size.columns > 0 && size.rows > 0) {
-    geometry.cellWidthPx = size.widthPx / size.columns;
-    geometry.cellHeightPx = size.heightPx / size.rows;
+  const int cellWidthPx = size.columns > 0 ? size.widthPx / size.columns : 0;
+  const int cellHeightPx = size.rows > 0 ? size.heightPx / size.rows : 0;
+  if (terminal_graphics::CellSizeFits(cellWidthPx, cellHeightPx)) {
+    geometry.cellWidthPx = cellWidthPx;
+    geometry.cellHeightPx = cellHeightPx;
   } else {
     geometry.cellWidthPx = fallbackCellWidthPx_;
     geometry.cellHeightPx = fallbackCellHeightPx_;
@@ -96,7 +101,10 @@ bool PixelPainter::PaintFrame(const vga::ScreenState& state, std::int64_t frameN
     SendWhole(out);
   } else {
     const std::vector<CellRect> regions = terminal_graphics::ChangedRegions(shown_, wanted_, geometry_);
-    if (regions.size() == 1 && regions.front() == whole) {
+    // Without edits (Konsole 22.12 ignores them) any change is a whole
+    // picture.
+    const bool wholeOnly = protocol_ == PixelProtocol::kKitty && !kittyEdits_;
+    if (!regions.empty() && (wholeOnly || (regions.size() == 1 && regions.front() == whole))) {
       SendWhole(out);
     } else {
       for (const CellRect& rect : regions) SendRegion(rect, out);

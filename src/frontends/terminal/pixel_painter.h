@@ -24,10 +24,12 @@ namespace terminal {
 
 class PixelPainter final : public Painter {
  public:
-  // `fallbackCell`: the cell size in pixels to use where the terminal's
-  // size leaves its pixels out (from the text area's size asked at the
-  // start); none (0) leaves the screen empty until a size with pixels comes.
-  PixelPainter(PixelProtocol protocol, int fallbackCellWidthPx, int fallbackCellHeightPx);
+  // `kittyEdits`: the terminal takes edits of an image's pixels (without
+  // them each change sends the whole picture). `fallbackCell`: the cell
+  // size in pixels found at the start, used where a later size leaves the
+  // pixels out or gives cells no picture can take; none (0) leaves the
+  // screen empty until a size with pixels comes.
+  PixelPainter(PixelProtocol protocol, bool kittyEdits, int fallbackCellWidthPx, int fallbackCellHeightPx);
 
   void Resized(const TerminalSize& size, bool fits) override;
   bool Paint(const model::Machine& machine, const ScreenChange& change, std::int64_t nowUs,
@@ -46,6 +48,7 @@ class PixelPainter final : public Painter {
   void SendWhole(std::string& out);
 
   PixelProtocol protocol_;
+  bool kittyEdits_;
   int fallbackCellWidthPx_;
   int fallbackCellHeightPx_;
   terminal_graphics::CellGeometry geometry_;

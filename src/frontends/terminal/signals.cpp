@@ -67,6 +67,13 @@ void OnHangupOrFatal(int signalNumber) {
   DieBy(signalNumber);
 }
 
+// During the exchange before the run nothing is drawn yet: the settings
+// alone go back.
+void OnQuerySignal(int signalNumber) {
+  if (gInRunMode != 0) ::tcsetattr(gTtyFd, TCSANOW, &gFound);
+  DieBy(signalNumber);
+}
+
 // Every other signal whose default action ends the process.
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ,
                                  SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT};
@@ -101,6 +108,14 @@ void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& fo
   ::sigaltstack(&alternate, nullptr);
   for (int signalNumber : kFatalSignals) Handle(signalNumber, OnHangupOrFatal, 0);
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Handle(signalNumber, OnHangupOrFatal, 0);
+}
+
+void InstallQuerySignalHandlers(int ttyFd, const termios& found) {
+  gTtyFd = ttyFd;
+  gFound = found;
+  gInRunMode = 1;
+  for (int signalNumber : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) Handle(signalNumber, OnQuerySignal, 0);
+  for (int signalNumber : kFatalSignals) Handle(signalNumber, OnQuerySignal, 0);
 }
 
 void RemoveSignalHandlers() {

@@ -29,6 +29,11 @@ inline constexpr text_render::escape::Sequence kSignalResetAlternate =
 // SIGHUP and the fatal signals write kSignalReset without blocking, restore
 // `found` and die by the same signal.
 void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& found);
+// Before the run, while the terminal is asked (korvex-intro --pixels), in
+// the run's settings: SIGINT, SIGTERM, SIGQUIT (Ctrl-\), SIGHUP and the
+// fatal signals put back `found` and end the program by the signal. Until
+// RemoveSignalHandlers.
+void InstallQuerySignalHandlers(int ttyFd, const termios& found);
 // The machine the handlers request Ctrl-Break on from now: the next run's.
 void SignalsServe(model::Machine& machine);
 // Whether the hang-up and fatal paths leave the alternate screen.

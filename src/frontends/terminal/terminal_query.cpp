@@ -1,13 +1,15 @@
 #include "frontends/terminal/terminal_query.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "frontends/terminal/pixel_choice.h"
+#include "frontends/terminal/key_waits.h"
+#include "frontends/terminal/signals.h"
+#include "host/terminal_graphics/kitty_graphics.h"
 #include "host/text_render/escape_codes.h"
 
 namespace terminal {
@@ -16,84 +18,125 @@ namespace {
 
 namespace escape = text_render::escape;
 
-std::int64_t NowMs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
-}
+// An Escape that nothing followed for this long was typed alone; an answer
+// that stops this long before its end never ends. A terminal writes each
+// answer at once, and a link splits it by milliseconds.
+constexpr std::int64_t kLoneEscapeMs = 500;
+constexpr std::int64_t kAnswerGapMs = 1000;
 
-// The answer to DA1 is complete: CSI ? ... c.
-bool DeviceAttributesComplete(std::string_view read) { return DeviceAttributeList(read).has_value(); }
-
-// `read` without the answers in it: the keys typed meanwhile.
-std::string TypedBytes(std::string read) {
-  struct Answer {
-    std::string_view start;
-    char final;
-  };
-  for (const Answer answer : {Answer{escape::kDecPrivateCsi, 'c'}, Answer{escape::kTextAreaSizeAnswer, 't'}}) {
-    const std::size_t at = read.find(answer.start);
-    if (at == std::string::npos) continue;
-    const std::size_t end = read.find(answer.final, at);
-    if (end != std::string::npos) read.erase(at, end - at + 1);
+// Reads what is there without waiting; false when nothing was.
+bool ReadWaiting(int fd, std::string& bytes) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+  char buffer[256];
+  bool any = false;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    any = true;
   }
-  return read;
+  ::fcntl(fd, F_SETFL, flags);
+  return any;
 }
 
 }  // namespace
 
-bool ParseTextAreaSize(std::string_view answers, int& widthPx, int& heightPx) {
-  const std::string_view prefix = escape::kTextAreaSizeAnswer;
-  const std::size_t start = answers.find(prefix);
-  if (start == std::string_view::npos) return false;
-  const std::size_t end = answers.find('t', start);
-  if (end == std::string_view::npos) return false;
-  const std::string_view body = answers.substr(start + prefix.size(), end - start - prefix.size());
-  const std::size_t semicolon = body.find(';');
-  if (semicolon == std::string_view::npos) return false;
-  const std::optional<int> height = ParseBoundedNumber(body.substr(0, semicolon), 1'000'000);
-  const std::optional<int> width = ParseBoundedNumber(body.substr(semicolon + 1), 1'000'000);
-  if (!height || !width || *height <= 0 || *width <= 0) return false;
-  widthPx = *width;
-  heightPx = *height;
-  return true;
+void PutBackTyped(int fd, std::string_view bytes) {
+  for (const char c : bytes) {
+    if (::ioctl(fd, TIOCSTI, &c) != 0) break;
+  }
 }
 
-TerminalAnswers QueryTerminal(Tty& tty, bool askSize, int timeoutMs) {
+void LateAnswers::Read(std::string_view bytes, std::int64_t nowMs) {
+  if (!bytes.empty()) {
+    reader_.Feed(bytes, keys_);
+    lastByteMs_ = nowMs;
+  } else {
+    if (nowMs - lastByteMs_ >= kLoneEscapeMs) reader_.GiveUpHeld(keys_);
+    if (nowMs - lastByteMs_ >= kAnswerGapMs) reader_.Abandon();
+  }
+  if (reader_.DeviceAttributes()) {
+    // The last answer is in: what the reader still holds is keys.
+    reader_.GiveUpHeld(keys_);
+    active_ = false;
+  }
+}
+
+void LateAnswers::Drain(int fd) {
+  if (!active_) return;
+  std::string bytes;
+  ReadWaiting(fd, bytes);
+  Read(bytes, MonotonicMs());
+}
+
+void LateAnswers::GiveBack(int fd) {
+  if (active_) {
+    // Whatever answers are still to come go to the shell: nothing is left
+    // to read them.
+    std::string bytes;
+    ReadWaiting(fd, bytes);
+    reader_.Feed(bytes, keys_);
+    reader_.GiveUpHeld(keys_);
+    active_ = false;
+  }
+  if (keys_.empty()) return;
+  ReadWaiting(fd, keys_);
+  PutBackTyped(fd, keys_);
+  keys_.clear();
+}
+
+TerminalAnswers QueryTerminal(Tty& tty, const QueryPlan& plan, LateAnswers& late, int waitMs) {
   TerminalAnswers answers;
-  if (!tty.EnterRunMode()) return answers;
+  if (!plan.ask) return answers;
+  answers.asked = true;
+  answers.waitMs = waitMs;
+  // From the first byte sent: a signal that ends the program puts the
+  // settings back.
+  InstallQuerySignalHandlers(tty.Fd(), tty.Found());
+  if (!tty.EnterRunMode()) {
+    RemoveSignalHandlers();
+    return answers;
+  }
   std::string request;
-  if (askSize) request += escape::kRequestTextAreaSizePx;
+  if (plan.askSize) request += escape::kRequestTextAreaSizePx;
+  if (plan.askKitty) terminal_graphics::AppendKittyProbe(request);
   request += escape::kRequestDeviceAttributes;
-  std::string read;
+  late.active_ = true;
   if (tty.WriteAll(request)) {
-    const std::int64_t endMs = NowMs() + timeoutMs;
-    while (!DeviceAttributesComplete(read)) {
-      const std::int64_t leftMs = endMs - NowMs();
+    late.lastByteMs_ = MonotonicMs();
+    const std::int64_t endMs = late.lastByteMs_ + waitMs;
+    while (late.active_) {
+      const std::int64_t leftMs = endMs - MonotonicMs();
       if (leftMs <= 0) break;
       pollfd ready{tty.Fd(), POLLIN, 0};
       const int polled = ::poll(&ready, 1, static_cast<int>(leftMs));
       if (polled < 0 && errno == EINTR) continue;
       if (polled <= 0) break;
-      char bytes[256];
-      const ssize_t got = ::read(tty.Fd(), bytes, sizeof bytes);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      read.append(bytes, static_cast<std::size_t>(got));
+      std::string bytes;
+      if (!ReadWaiting(tty.Fd(), bytes)) break;
+      late.Read(bytes, MonotonicMs());
     }
+  } else {
+    late.active_ = false;
   }
-  // Keys typed before or during the exchange go back into the terminal's
-  // input, in order, where the kernel lets a program do that (TIOCSTI; a
-  // kernel with dev.tty.legacy_tiocsti=0 refuses it, and they are dropped).
-  for (const char c : TypedBytes(read)) {
-    if (::ioctl(tty.Fd(), TIOCSTI, &c) != 0) break;
+  const AnswerReader& reader = late.reader_;
+  if (!late.active_) {
+    // Keys typed before or during the exchange go back into the
+    // terminal's input, in order, for the run and the shell.
+    late.reader_.GiveUpHeld(late.keys_);
+    PutBackTyped(tty.Fd(), late.keys_);
+    late.keys_.clear();
   }
   tty.Restore();
-  if (DeviceAttributesComplete(read)) {
-    const std::size_t start = read.find(escape::kDecPrivateCsi);
-    answers.deviceAttributes = read.substr(start, read.find('c', start) - start + 1);
-  }
-  if (askSize) ParseTextAreaSize(read, answers.textAreaWidthPx, answers.textAreaHeightPx);
+  RemoveSignalHandlers();
+  answers.deviceAttributes = reader.DeviceAttributes();
+  answers.kittyImages = reader.KittyImages();
+  answers.kittyEdits = reader.KittyEdits();
+  answers.textAreaWidthPx = reader.TextAreaWidthPx();
+  answers.textAreaHeightPx = reader.TextAreaHeightPx();
+  answers.garbage = reader.Garbage();
   return answers;
 }
 

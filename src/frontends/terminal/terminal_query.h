@@ -1,34 +1,63 @@
 // The one exchange with the terminal that korvex-intro --pixels makes before
 // the run: the text area's size in pixels (XTWINOPS 14) where the kernel
-// does not know it, and the primary device attributes (DA1), which every
-// terminal of the VT100's line answers. DA1 goes last: its answer ends the
-// wait, so the read ends as soon as the terminal has said all, and never
-// waits longer than the timeout for one that says nothing.
+// does not know it, the kitty graphics protocol's probes, and the primary
+// device attributes (DA1), which every terminal of the VT100's line
+// answers. DA1 goes last: its answer ends the wait, so a quick terminal
+// costs its round trip alone, and a slow link (ssh to a far host) up to
+// kQueryWaitMs. Answers that come after the wait gave up are read and
+// dropped during the run (LateAnswers), never taken as keys.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "frontends/terminal/terminal_answers.h"
 #include "frontends/terminal/tty.h"
 
 namespace terminal {
 
-constexpr int kQueryTimeoutMs = 250;
+constexpr int kQueryWaitMs = 5000;
 
-struct TerminalAnswers {
-  std::optional<std::string> deviceAttributes;  // the DA1 answer as read
-  int textAreaWidthPx = 0;                      // 0 when not asked or not answered
-  int textAreaHeightPx = 0;
+// What is asked (nothing at all when neither is set and DA1 is not needed).
+struct QueryPlan {
+  bool ask = false;
+  bool askSize = false;
+  bool askKitty = false;
 };
 
-// Sends the requests (the size only when `askSize`) in the run settings and
-// reads the answers for at most `timeoutMs`; the other bytes read (keys
-// typed before or meanwhile) are put back into the terminal's input where
-// the kernel allows. The settings found are back afterwards.
-TerminalAnswers QueryTerminal(Tty& tty, bool askSize, int timeoutMs = kQueryTimeoutMs);
+// The terminal's input after a wait that gave up before the device
+// attributes' answer came: what the terminal still sends of its answers is
+// read and dropped, the keys among it kept in order for the run and then
+// for the shell. Inactive (and nothing read) once DA1's answer is in.
+class LateAnswers {
+ public:
+  bool Active() const { return active_; }
+  // Reads what has come, without waiting; keys kept in Keys().
+  void Drain(int fd);
+  std::string& Keys() { return keys_; }
+  // The keys kept, then the rest of the input, back into the terminal's
+  // input for the shell (TIOCSTI), in order; while the run's settings hold,
+  // so that the kernel does not echo them.
+  void GiveBack(int fd);
 
-// The text area's size from the answers read: CSI 4 ; height ; width t.
-bool ParseTextAreaSize(std::string_view answers, int& widthPx, int& heightPx);
+ private:
+  friend TerminalAnswers QueryTerminal(Tty&, const QueryPlan&, LateAnswers&, int);
+  void Read(std::string_view bytes, std::int64_t nowMs);
+  AnswerReader reader_;
+  std::string keys_;
+  bool active_ = false;
+  std::int64_t lastByteMs_ = 0;
+};
+
+// Sends what `plan` asks in the run settings and reads the answers until
+// DA1's is in, or for at most `waitMs`; the keys read meanwhile go back into
+// the terminal's input where the kernel allows (or, when the wait gave up,
+// stay in `late` with what comes after). The settings found are back
+// afterwards; a signal that ends the program meanwhile puts them back too.
+TerminalAnswers QueryTerminal(Tty& tty, const QueryPlan& plan, LateAnswers& late, int waitMs = kQueryWaitMs);
+
+// Puts `bytes` into the terminal's input, in order, as if typed (TIOCSTI);
+// a kernel with dev.tty.legacy_tiocsti=0 refuses it, and they are dropped.
+void PutBackTyped(int fd, std::string_view bytes);
 
 }  // namespace terminal

@@ -1,5 +1,7 @@
 #include "frontends/terminal/tty.h"
 
+#include "frontends/terminal/terminal_query.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -146,10 +148,21 @@ bool Tty::WriteAll(const char* data, std::size_t size) const {
   return true;
 }
 
+bool SameTerminal(int fd, int ttyFd) {
+  struct stat one {}, other {};
+  return ::isatty(fd) == 1 && ::fstat(fd, &one) == 0 && ::fstat(ttyFd, &other) == 0 && S_ISCHR(one.st_mode) &&
+         one.st_rdev == other.st_rdev;
+}
+
 std::size_t TtyKeyboard::Count() {
+  std::size_t kept = 0;
+  if (late_ != nullptr) {
+    late_->Drain(fd_);
+    kept = late_->Keys().size();
+  }
   int waiting = 0;
   if (::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
-  return static_cast<std::size_t>(waiting) + (breakWord_ ? 1 : 0) + ownKeys_;
+  return kept + static_cast<std::size_t>(waiting) + (breakWord_ ? 1 : 0) + ownKeys_;
 }
 
 bool TtyKeyboard::Press(std::uint16_t) {
@@ -160,6 +173,7 @@ bool TtyKeyboard::Press(std::uint16_t) {
 
 void TtyKeyboard::CtrlBreak() {
   ::tcflush(fd_, TCIFLUSH);
+  if (late_ != nullptr) late_->Keys().clear();
   ownKeys_ = 0;
   breakWord_ = true;
 }
@@ -171,6 +185,10 @@ void TtyKeyboard::TakeOne() {
   }
   if (ownKeys_ > 0) {
     --ownKeys_;
+    return;
+  }
+  if (late_ != nullptr && !late_->Keys().empty()) {
+    late_->Keys().erase(0, 1);
     return;
   }
   // Without blocking: another reader of the terminal may have taken the key.

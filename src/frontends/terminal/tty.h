@@ -11,6 +11,8 @@
 
 namespace terminal {
 
+class LateAnswers;
+
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
@@ -62,14 +64,19 @@ class Tty {
   bool saved_ = false;
 };
 
+// Whether `fd` is a terminal, and the same one as `ttyFd`.
+bool SameTerminal(int fd, int ttyFd);
+
 // The keyboard the modelled PC tests: the terminal's input queue, looked
 // into with FIONREAD and never read except to empty it after Ctrl-Break.
 // Keys arrive there only as typed; the Ctrl-Break word, which the queue
 // cannot hold, waits here in front of it, and the machine's own keystrokes
 // (a set number of passes) beside it: they never reach the terminal.
+// Answers the terminal still owes (LateAnswers, terminal_query.h) are read
+// out of the queue first and dropped, the keys among them kept there.
 class TtyKeyboard final : public model::Keyboard {
  public:
-  explicit TtyKeyboard(int fd) : fd_(fd) {}
+  explicit TtyKeyboard(int fd, LateAnswers* late = nullptr) : fd_(fd), late_(late) {}
   bool Waiting() override { return Count() > 0; }
   void TakeOne() override;
   std::size_t Count() override;
@@ -78,6 +85,7 @@ class TtyKeyboard final : public model::Keyboard {
 
  private:
   int fd_;
+  LateAnswers* late_;
   bool breakWord_ = false;
   std::size_t ownKeys_ = 0;
 };

@@ -21,6 +21,18 @@ struct CellGeometry {
   friend bool operator==(const CellGeometry&, const CellGeometry&) = default;
 };
 
+// The largest picture sent, 3840x2400 pixels (a 4K screen's width, and the
+// height of 16:10), and so the largest cell: 48x96 pixels. A terminal that
+// says its cells are larger (or smaller than a pixel) gets no picture, and
+// nothing is made from its numbers.
+constexpr int kMaxPictureWidthPx = 3840;
+constexpr int kMaxPictureHeightPx = 2400;
+constexpr int kMaxCellWidthPx = kMaxPictureWidthPx / pc::kColumns;
+constexpr int kMaxCellHeightPx = kMaxPictureHeightPx / pc::kRows;
+constexpr bool CellSizeFits(int cellWidthPx, int cellHeightPx) {
+  return cellWidthPx >= 1 && cellHeightPx >= 1 && cellWidthPx <= kMaxCellWidthPx && cellHeightPx <= kMaxCellHeightPx;
+}
+
 // A rectangle of whole cells: columns [column, column + columns), rows
 // [row, row + rows).
 struct CellRect {

@@ -84,8 +84,23 @@ void AppendKittyEdit(const std::vector<unsigned char>& rgb, int widthPx, int hei
   AppendEdit(rgb.data(), widthPx, heightPx, xPx, yPx, out);
 }
 
-void AppendKittyDelete(std::string& out) {
-  out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\";
+namespace {
+void AppendDelete(std::uint32_t id, std::string& out) {
+  out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\";
+}
+}  // namespace
+
+void AppendKittyDelete(std::string& out) { AppendDelete(kKittyImageId, out); }
+
+void AppendKittyProbe(std::string& out) {
+  const unsigned char black[3] = {0, 0, 0};
+  const std::string pixel = Compressed(black, sizeof black);
+  const std::string query = std::to_string(kKittyQueryId);
+  const std::string probe = std::to_string(kKittyEditProbeId);
+  AppendTransfer("a=q,t=d,f=24,o=z,s=1,v=1,i=" + query, pixel, out);
+  AppendTransfer("a=t,q=2,t=d,f=24,o=z,s=1,v=1,i=" + probe, pixel, out);
+  AppendTransfer("a=f,r=1,t=d,f=24,o=z,s=1,v=1,x=0,y=0,i=" + probe, pixel, out);
+  AppendDelete(kKittyEditProbeId, out);
 }
 
 }  // namespace terminal_graphics

@@ -25,4 +25,14 @@ void AppendKittyEdit(const std::vector<unsigned char>& rgb, int widthPx, int hei
 // Deletes the image, its pixels and its placements.
 void AppendKittyDelete(std::string& out);
 
+// What a terminal is asked before the pictures: the query (a=q) of a 1x1
+// image sent as the pictures are (RGB, zlib, direct), answered
+// `ESC _ G i=kKittyQueryId ; OK ESC \` where it takes them; then the same
+// image stored as kKittyEditProbeId, an edit of its pixels (a=f) answered
+// OK where the terminal takes edits (Konsole 22.12 takes the images but
+// ignores edits, and says nothing), and the image deleted again.
+constexpr std::uint32_t kKittyQueryId = 4936001;
+constexpr std::uint32_t kKittyEditProbeId = 4936002;
+void AppendKittyProbe(std::string& out);
+
 }  // namespace terminal_graphics

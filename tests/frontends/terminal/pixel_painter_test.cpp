@@ -47,7 +47,7 @@ std::string Paint(PixelPainter& painter, const model::Machine& machine, std::int
 
 TEST(PixelPainter, KittyOneCellChangedSendsThatCellAlone) {
   Pc pc;
-  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  PixelPainter painter(PixelProtocol::kKitty, true, 0, 0);
   painter.Resized(kVgaSized, true);
   const std::string first = Paint(painter, pc.machine, FrameUs(1));
   const auto whole = KittyCommands(first);
@@ -78,7 +78,7 @@ TEST(PixelPainter, KittyOneCellChangedSendsThatCellAlone) {
 
 TEST(PixelPainter, KittyAFadeStepSendsTheWholePictureOnce) {
   Pc pc;
-  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  PixelPainter painter(PixelProtocol::kKitty, true, 0, 0);
   painter.Resized(kVgaSized, true);
   for (int i = 0; i < 80 * 25; ++i) pc::StoreCell(i, 0xDB, 0x07);  // every cell in colour 7
   Paint(painter, pc.machine, FrameUs(1));
@@ -98,7 +98,7 @@ TEST(PixelPainter, KittyAFadeStepSendsTheWholePictureOnce) {
 
 TEST(PixelPainter, OnePictureAVgaFrameTheRestAtTheNextShow) {
   Pc pc;
-  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  PixelPainter painter(PixelProtocol::kKitty, true, 0, 0);
   painter.Resized(kVgaSized, true);
   Paint(painter, pc.machine, FrameUs(1));
   // Two fade levels within frame 2: the first drawn, the second waits.
@@ -123,7 +123,7 @@ TEST(PixelPainter, OnePictureAVgaFrameTheRestAtTheNextShow) {
 
 TEST(PixelPainter, BehindByMoreThanAFrameItPaintsNothingUntilCaughtUp) {
   Pc pc;
-  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  PixelPainter painter(PixelProtocol::kKitty, true, 0, 0);
   painter.Resized(kVgaSized, true);
   Paint(painter, pc.machine, FrameUs(1));
   pc::StoreCell(0, 'A', 0x07);
@@ -145,7 +145,7 @@ TEST(PixelPainter, BehindByMoreThanAFrameItPaintsNothingUntilCaughtUp) {
 TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
   Pc pc;
   pc.MoveShownCursor(12 * 80);
-  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  PixelPainter painter(PixelProtocol::kKitty, true, 0, 0);
   painter.Resized(kVgaSized, true);
   Paint(painter, pc.machine, FrameUs(1));
   // Frame 9: the cursor's off phase.
@@ -158,7 +158,7 @@ TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
 
 TEST(PixelPainter, SixelOneCellAtItsPlace) {
   Pc pc;
-  PixelPainter painter(PixelProtocol::kSixel, 0, 0);
+  PixelPainter painter(PixelProtocol::kSixel, false, 0, 0);
   painter.Resized({80, 24, 480, 312}, true);  // xterm's 6x13 cells, 24 rows
   const std::string first = Paint(painter, pc.machine, FrameUs(1));
   const auto whole = graphics_test::DecodeSixel(first);
@@ -181,7 +181,7 @@ TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere
     SCOPED_TRACE(protocol == PixelProtocol::kKitty ? "kitty" : "sixel");
     Pc pc;
     pc.MoveShownCursor(11 * 80);
-    PixelPainter painter(protocol, 0, 0);
+    PixelPainter painter(protocol, true, 0, 0);
     painter.Resized(kVgaSized, true);
     Paint(painter, pc.machine, FrameUs(1));  // frame 1: the VGA's cursor drawn
     std::string out;
@@ -196,7 +196,7 @@ TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere
 
 TEST(PixelPainter, AResizeSendsTheWholePictureAtTheNewSizeAtTheNextFrame) {
   Pc pc;
-  PixelPainter painter(PixelProtocol::kKitty, 0, 0);
+  PixelPainter painter(PixelProtocol::kKitty, true, 0, 0);
   painter.Resized(kVgaSized, true);
   Paint(painter, pc.machine, FrameUs(1));
   painter.Resized({100, 30, 1000, 600}, true);  // 10x20 cells now
@@ -209,10 +209,12 @@ TEST(PixelPainter, AResizeSendsTheWholePictureAtTheNewSizeAtTheNextFrame) {
 }
 
 TEST(PixelPainter, CellSizeFromTheKernelOrElseFromTheTextAreaAskedFor) {
-  PixelPainter painter(PixelProtocol::kKitty, 7, 15);
+  PixelPainter painter(PixelProtocol::kKitty, true, 7, 15);
   painter.Resized({80, 24, 800, 456}, true);
   EXPECT_EQ(painter.Geometry(), (terminal_graphics::CellGeometry{10, 19, 24}));
-  painter.Resized({100, 40, 0, 0}, true);  // no pixels said: the size asked for at the start
+  painter.Resized({100, 40, 0, 0}, true);  // no pixels said: the size found at the start
+  EXPECT_EQ(painter.Geometry(), (terminal_graphics::CellGeometry{7, 15, 25}));
+  painter.Resized({80, 25, 65535, 65535}, true);  // cells no picture can take: the same
   EXPECT_EQ(painter.Geometry(), (terminal_graphics::CellGeometry{7, 15, 25}));
 }
 
