@@ -61,6 +61,8 @@ test_packages=(
   "groff-base:/usr/bin/nroff"
   "xvfb:/usr/bin/Xvfb"
   "xdotool:/usr/bin/xdotool"
+  # A Wayland compositor, headless, beside the X server of the window's tests.
+  "weston:/usr/bin/weston"
   "x11-apps:/usr/bin/xwd"
   # Real terminal emulators for korvex-intro, and the X core fonts that
   # xterm's default font comes from on any X desktop.

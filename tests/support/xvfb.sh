@@ -2,13 +2,15 @@
 # (display number of its own choosing, so parallel runs never meet) and
 # points DISPLAY at it once it answers. Needs $work, fail and xdotool; sets
 # $xserver for the caller's clean-up.
+#   start_x [WIDTHxHEIGHT]   (default 1920x1080; 24-bit colour)
 start_x() {
+  local size=${1:-1920x1080}
   # Servers starting side by side can pick one display number, and the one
   # that loses gives up: it is started again.
   local attempt
   for attempt in 1 2 3; do
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xserver=$!
     for _ in $(seq 100); do
       grep -q '^[0-9]' "$work/display" 2>/dev/null && break

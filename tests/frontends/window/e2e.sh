@@ -3,16 +3,19 @@
 # its own choosing, so parallel runs never meet), driven through the X
 # server by xdotool and captured by xwd.
 #   e2e.sh WINDOW RECORD FRAME_CHECK CLOSE_WINDOW CASE
-# CASE: nodisplay, screensaver, toolarge, final, ega, cga, mda, hercules, resize, key,
-# passes, loop, pausebreak, fullscreen, break, pause, ctrlc, close, destroyed, killed. Exit 77 when a tool is missing.
+# CASE: nodisplay, screensaver, saverroot, savergone, saverwayland, toolarge, final, ega, cga, mda, hercules,
+# resize, key, passes, loop, pausebreak, fullscreen, break, pause, ctrlc, close, sigterm, destroyed, killed.
+# Exit 77 when a tool is missing.
 set -uo pipefail
 window=$1 record=$2 frame_check=$3 close_window=$4 case=$5
 
 work=$(mktemp -d)
 xserver=
 app=
+helpers=()
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
+  for helper in "${helpers[@]}"; do kill "$helper" 2>/dev/null; done
   [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
   rm -rf "$work"
 }
@@ -91,19 +94,87 @@ wait_window() {
   app=
 }
 
-start_x
+# A screen of the VGA's own 720x400 where the root window is drawn in, so
+# that its picture is the recorder's pixel for pixel.
+if [ "$case" = saverroot ]; then start_x 720x400; else start_x; fi
+saver="$(dirname "$frame_check")/saver_window"
+# Starts the test's screensaver window, 720x400; sets $saver_pid, $saver_id.
+start_saver() {
+  "$saver" 720 400 >"$work/saver.id" &
+  saver_pid=$!
+  helpers+=("$saver_pid")
+  for _ in $(seq 100); do [ -s "$work/saver.id" ] && break; sleep 0.05; done
+  saver_id=$(head -1 "$work/saver.id")
+  [ -n "$saver_id" ] || fail "the test's window did not appear"
+}
 case $case in
+  saverroot)
+    # --root without XSCREENSAVER_WINDOW (xscreensaver's own run of a
+    # module on the whole screen): the root window.
+    "$record" --png "$work/credits.png" || fail "korvex-record --png failed"
+    env -u XSCREENSAVER_WINDOW "$window" --root --passes 1 --pause 6 --no-aspect 2>"$work/window.err" &
+    app=$!
+    sleep 6
+    kill -0 "$app" 2>/dev/null || fail "the module ended by itself: $(cat "$work/window.err")"
+    xwd -root -silent >"$work/root.xwd" || fail "xwd failed"
+    "$frame_check" "$work/root.xwd" "$work/credits.png" 0,189,9,2 || fail "--root did not draw on the root window"
+    kill -TERM "$app"
+    wait_window 2
+    [ $rc -eq 0 ] || fail "exit $rc after SIGTERM, wanted 0"
+    [ -s "$work/window.err" ] && fail "stderr: $(cat "$work/window.err")"
+    ;;
+  savergone)
+    # The screensaver destroys its window, as it does when it is done with
+    # the module: the module ends at once with 0, silently, during a run
+    # and while the credits stand.
+    for when in 1.5 5; do
+      start_saver
+      "$window" --window-id "$saver_id" --passes 1 --pause 6 2>"$work/window.err" &
+      app=$!
+      sleep $when
+      kill -0 "$app" 2>/dev/null || fail "the module ended by itself: $(cat "$work/window.err")"
+      kill -USR1 "$saver_pid"
+      wait_window 2
+      [ $rc -eq 0 ] || fail "exit $rc after the screensaver destroyed its window ($when s), wanted 0"
+      [ -s "$work/window.err" ] && fail "stderr ($when s): $(cat "$work/window.err")"
+      kill "$saver_pid"
+    done
+    ;;
+  saverwayland)
+    # On a desktop with a Wayland compositor (and Xwayland) both displays
+    # are set: the module draws in the X window it was given all the same,
+    # not in a window of the compositor's. Weston, headless, is that
+    # compositor here.
+    command -v weston >/dev/null || { echo "SKIP: weston missing"; exit 77; }
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=headless-backend.so --socket=wayland-korvex --idle-time=0 >"$work/weston.log" 2>&1 &
+    helpers+=($!)
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-korvex" ] && break; sleep 0.05; done
+    [ -S "$XDG_RUNTIME_DIR/wayland-korvex" ] || fail "weston did not start: $(cat "$work/weston.log")"
+    # (SDL 2.26.5 dies of a SIGSEGV in SDL_Init on this headless
+    # compositor: the module drawing at all shows SDL never tried it.)
+    "$record" --png "$work/credits.png" || fail "korvex-record --png failed"
+    start_saver
+    WAYLAND_DISPLAY=wayland-korvex "$window" --window-id "$saver_id" --passes 1 --pause 6 --no-aspect \
+      2>"$work/window.err" &
+    app=$!
+    sleep 6
+    kill -0 "$app" 2>/dev/null || fail "the module ended by itself: $(cat "$work/window.err")"
+    xwd -id "$saver_id" -silent >"$work/saver.xwd" || fail "xwd failed"
+    "$frame_check" "$work/saver.xwd" "$work/credits.png" 0,189,9,2 ||
+      fail "with WAYLAND_DISPLAY set, the module did not draw in its X window"
+    kill -TERM "$app"
+    wait_window 2
+    [ $rc -eq 0 ] || fail "exit $rc after SIGTERM, wanted 0"
+    [ -s "$work/window.err" ] && fail "stderr: $(cat "$work/window.err")"
+    ;;
   screensaver)
     # As xscreensaver runs a module: a window made by another program (one
     # that has the button and key presses, as a screensaver does), its id
     # handed over; loop play drawn into it, keys left alone, SIGTERM
     # ending it at once with 0.
-    saver="$(dirname "$frame_check")/saver_window"
-    "$saver" 720 400 >"$work/saver.id" &
-    saver_pid=$!
-    for _ in $(seq 100); do [ -s "$work/saver.id" ] && break; sleep 0.05; done
-    saver_id=$(head -1 "$work/saver.id")
-    [ -n "$saver_id" ] || fail "the test's window did not appear"
+    start_saver
     "$record" --png "$work/credits.png" || fail "korvex-record --png failed"
     "$window" --window-id "$saver_id" --passes 1 --pause 6 --no-aspect 2>"$work/window.err" &
     app=$!
@@ -291,6 +362,16 @@ case $case in
     wait_window 5
     [ $rc -eq 129 ] || fail "exit $rc after closing, wanted 129"
     [ $((ended_ms - closed_ms)) -lt 1000 ] || fail "took $((ended_ms - closed_ms)) ms to close"
+    ;;
+  sigterm)
+    # SIGTERM outside a screensaver's module ends it as it ends any
+    # program (the man page's 128+N: 143), silently.
+    start_window
+    sleep 1
+    kill -TERM "$app"
+    wait_window 5
+    [ $rc -eq 143 ] || fail "exit $rc after SIGTERM, wanted 143"
+    [ -s "$work/window.err" ] && fail "stderr: $(cat "$work/window.err")"
     ;;
   destroyed)
     # Another client destroys the window (as a window manager's kill does):
