@@ -59,9 +59,12 @@ function failureReason(error) {
 // WebGL drawn on the processor (Chromium's SwiftShader, Mesa's llvmpipe, as
 // browsers without a usable GPU have) costs more than the 2D canvas, whose
 // copies into the page are all it needs: such a WebGL is not used.
+// Chromium names the renderer in WEBGL_debug_renderer_info alone (its
+// RENDERER is "WebKit WebGL"); Firefox in RENDERER too, as "llvmpipe, or
+// similar", and there alone when its debug renderer info is turned off.
 function softwareGl(gl) {
   const info = gl.getExtension('WEBGL_debug_renderer_info');
-  const renderer = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
+  const renderer = `${info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : ''} ${gl.getParameter(gl.RENDERER)}`;
   return /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer);
 }
 function webgl2Screen(canvas, player) {

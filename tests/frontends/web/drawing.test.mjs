@@ -5,16 +5,22 @@
 // this chromium's own GPU its WebGL is SwiftShader, which the page leaves
 // for the 2D canvas, as firefox does with Mesa's llvmpipe (on an X server:
 // headless, it gives no WebGL2): the WebGL2 run says its GL is a GPU's.
-import { canvasPixels, differingCells, fail, main, record, sleep, waitForExit, withPage } from './harness.mjs';
+import { canvasPixels, differingCells, fail, kBrowser, main, record, sleep, waitForExit, withPage } from './harness.mjs';
 
 const kLastLogoRowAboveDrips = 9;
 const kCursorCell = [1, 12];
 
 await main(async () => {
-  await withPage(async (page) => {
-    const kind = await page.$eval('#screen', (canvas) => canvas.dataset.drawing);
-    if (kind !== '2d') fail(`the browser's own WebGL2, drawn on the processor, is used: the page draws with ${kind}`);
-  }, { gpu: true });
+  // Firefox also with its WEBGL_debug_renderer_info turned off, where its
+  // RENDERER alone names llvmpipe.
+  for (const firefoxPrefs of kBrowser === 'firefox' ? [{}, { 'webgl.enable-debug-renderer-info': false }] : [{}]) {
+    await withPage(async (page) => {
+      const kind = await page.$eval('#screen', (canvas) => canvas.dataset.drawing);
+      if (kind !== '2d') {
+        fail(`the browser's own WebGL2 (${JSON.stringify(firefoxPrefs)}), drawn on the processor, is used: the page draws with ${kind}`);
+      }
+    }, { gpu: true, firefoxPrefs });
+  }
   const drips = record(['--png-at', '5000', '--key-at', '60000']).pixels;
   const credits = record(['--key-at', '3000']).pixels;
   for (const drawing of ['webgl2', '2d']) {

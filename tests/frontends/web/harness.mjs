@@ -79,7 +79,8 @@ function serve(routes = {}) {
 // (puppeteer's default flags do it for chromium). `gpu` asks for a browser
 // that gives WebGL2: headless firefox gives none, so it is shown on the X
 // server of DISPLAY (tests/support/with_x.sh), where Mesa's llvmpipe draws it.
-export async function launchBrowser(name = kBrowser, { throttling = false, gpu = false } = {}) {
+// `firefoxPrefs` are preferences of firefox's profile (chromium has none).
+export async function launchBrowser(name = kBrowser, { throttling = false, gpu = false, firefoxPrefs = {} } = {}) {
   const { path, product } = kBrowsers[name];
   const profile = mkdtempSync(join(tmpdir(), `korvex-${name}-`));
   let browser;
@@ -105,8 +106,10 @@ export async function launchBrowser(name = kBrowser, { throttling = false, gpu =
       headless: !gpu,
       userDataDir: profile,
       // Hidden pages' timers at most once a second (by default), or as any.
-      extraPrefsFirefox: throttling ? {} : { 'dom.min_background_timeout_value': 4,
-                                             'dom.timeout.enable_budget_timer_throttling': false },
+      extraPrefsFirefox: {
+        ...(throttling ? {} : { 'dom.min_background_timeout_value': 4, 'dom.timeout.enable_budget_timer_throttling': false }),
+        ...firefoxPrefs,
+      },
     });
   }
   const close = browser.close.bind(browser);
@@ -129,12 +132,12 @@ export async function launchBrowser(name = kBrowser, { throttling = false, gpu =
 // the page draw with 'webgl2' (its GL then says it is a GPU's, where these
 // browsers' is SwiftShader or llvmpipe) or '2d' (it finds no WebGL2, as a
 // browser without it). `gpu` gives the page a browser with WebGL2 and its own
-// renderer's string (launchBrowser).
+// renderer's string, `firefoxPrefs` go to firefox (launchBrowser).
 export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '',
-                                       drawing = null, gpu = false } = {}) {
+                                       drawing = null, gpu = false, firefoxPrefs = {} } = {}) {
   const server = await serve(routes);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const browser = await launchBrowser(kBrowser, { throttling, gpu: gpu || drawing === 'webgl2' });
+  const browser = await launchBrowser(kBrowser, { throttling, gpu: gpu || drawing === 'webgl2', firefoxPrefs });
   const errors = [];
   const loaded = [];
   try {
