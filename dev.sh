@@ -69,6 +69,10 @@ test_packages=(
   "xterm:/usr/bin/xterm"
   "kitty:/usr/bin/kitty"
   "mlterm:/usr/bin/mlterm"
+  "konsole:/usr/bin/konsole"
+  # kitty reached through ssh, to a server the test starts on the loopback.
+  "openssh-server:/usr/sbin/sshd"
+  "openssh-client:/usr/bin/ssh"
   "xfonts-base:/usr/share/fonts/X11/misc/6x13.pcf.gz"
   "ffmpeg:/usr/bin/ffprobe"
   # A font with a glyph taken out, for the font tool's refusal.

@@ -1,6 +1,7 @@
 #include "frontends/terminal/pixel_painter.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "host/terminal_graphics/kitty_graphics.h"
 #include "host/terminal_graphics/sixel_graphics.h"
@@ -54,6 +55,26 @@ void PixelPainter::Resized(const TerminalSize& size, bool fits) {
 }
 
 void PixelPainter::SendRegion(CellRect rect, std::string& out) {
+  // Konsole (22.12) takes a sixel picture to be as tall as its six-pixel
+  // bands, not its declared height, and scrolls the screen when they reach
+  // the terminal's last row: a picture that ends on the last row shown ends
+  // on a band's end, drawn from the rows above it too (their pixels as they
+  // are wanted), or split in two.
+  const int bandRows = 6 / std::gcd(geometry_.cellHeightPx, 6);
+  const int bottom = rect.row + rect.rows;
+  if (protocol_ == PixelProtocol::kSixel && bottom == geometry_.rows && rect.rows % bandRows != 0) {
+    if (rect.rows > bandRows) {
+      const int aligned = rect.rows / bandRows * bandRows;
+      SendPicture({rect.column, rect.row, rect.columns, rect.rows - aligned}, out);
+      rect = {rect.column, bottom - aligned, rect.columns, aligned};
+    } else if (bottom >= bandRows) {
+      rect = {rect.column, bottom - bandRows, rect.columns, bandRows};
+    }
+  }
+  SendPicture(rect, out);
+}
+
+void PixelPainter::SendPicture(CellRect rect, std::string& out) {
   terminal_graphics::CopyRegion(wanted_, rect, geometry_, rgb_);
   const int widthPx = rect.columns * geometry_.cellWidthPx;
   const int heightPx = rect.rows * geometry_.cellHeightPx;

@@ -45,6 +45,7 @@ class PixelPainter final : public Painter {
   // painted last.
   bool PaintFrame(const vga::ScreenState& state, std::int64_t frameNumber, bool final, std::string& out);
   void SendRegion(terminal_graphics::CellRect rect, std::string& out);
+  void SendPicture(terminal_graphics::CellRect rect, std::string& out);
   void SendWhole(std::string& out);
 
   PixelProtocol protocol_;

@@ -156,24 +156,41 @@ TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
   EXPECT_EQ(commands[0].keys.at("s"), "9");
 }
 
-TEST(PixelPainter, SixelOneCellAtItsPlace) {
+// Each sixel picture in `out`: where the cursor was put for it, and its
+// declared size.
+struct SixelAt {
+  std::string cursor;
+  int width, height;
+  friend bool operator==(const SixelAt&, const SixelAt&) = default;
+};
+std::vector<SixelAt> Sixels(const std::string& out) {
+  std::vector<SixelAt> pictures;
+  for (std::size_t at = out.find("\x1bP"); at != std::string::npos; at = out.find("\x1bP", at + 1)) {
+    const std::size_t cursor = out.rfind("\x1b[", at);
+    const auto picture = graphics_test::DecodeSixel(out.substr(at, out.find("\x1b\\", at) + 2 - at));
+    pictures.push_back({out.substr(cursor, at - cursor), picture.declaredWidth, picture.declaredHeight});
+  }
+  return pictures;
+}
+
+TEST(PixelPainter, SixelOneCellAtItsPlaceAndOffTheLastRowsBand) {
   Pc pc;
   PixelPainter painter(PixelProtocol::kSixel, false, 0, 0);
   painter.Resized({80, 24, 480, 312}, true);  // xterm's 6x13 cells, 24 rows
+  // The terminal's last row left alone (xterm would scroll), and the
+  // picture that ends on the row above it ends on a six-pixel band's end:
+  // Konsole takes a picture to be as tall as its bands, and would scroll
+  // for the one pixel of 23 * 13 = 299 rounded up to 300. So 5 rows of the
+  // picture, then 18 (234 pixels, 39 bands).
   const std::string first = Paint(painter, pc.machine, FrameUs(1));
-  const auto whole = graphics_test::DecodeSixel(first);
-  EXPECT_EQ(whole.declaredWidth, 480);
-  EXPECT_EQ(whole.declaredHeight, 23 * 13);  // the terminal's last row left alone: xterm would scroll
+  EXPECT_EQ(Sixels(first), (std::vector<SixelAt>{{"\x1b[1;1H", 480, 5 * 13}, {"\x1b[6;1H", 480, 18 * 13}}));
 
   pc::StoreCell(23 * 80 + 79, 'A', 0x4E);  // on the terminal's last row: not drawn
   EXPECT_EQ(Paint(painter, pc.machine, FrameUs(2)), "");
-  pc::StoreCell(22 * 80 + 79, 'A', 0x4E);  // the last cell drawn
-  const std::string one = Paint(painter, pc.machine, FrameUs(3));
-  EXPECT_EQ(one.find("\x1b[23;80H\x1bP"), std::string("\x1b[?2026h").size());
-  const auto cell = graphics_test::DecodeSixel(one);
-  EXPECT_EQ(cell.declaredWidth, 6);
-  EXPECT_EQ(cell.declaredHeight, 13);
-  EXPECT_EQ(one.find("\x1bP", one.find("\x1bP") + 1), std::string::npos);  // one picture
+  pc::StoreCell(10 * 80 + 79, 'A', 0x4E);  // a cell's picture, its band reaching into the row below
+  EXPECT_EQ(Sixels(Paint(painter, pc.machine, FrameUs(3))), (std::vector<SixelAt>{{"\x1b[11;80H", 6, 13}}));
+  pc::StoreCell(22 * 80 + 79, 'A', 0x4E);  // the last cell drawn: with the 5 above it, 78 pixels
+  EXPECT_EQ(Sixels(Paint(painter, pc.machine, FrameUs(4))), (std::vector<SixelAt>{{"\x1b[18;80H", 6, 6 * 13}}));
 }
 
 TEST(PixelPainter, LeavingDrawsTheEndWithoutTheVgaCursorAndPutsTheTerminalsThere) {

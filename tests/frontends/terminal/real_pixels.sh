@@ -16,7 +16,8 @@
 # keeps the screenshots as PNG there (with one after the shell's prompt and
 # a typed line), for a look.
 # usage: real_pixels.sh TERMINAL TOLERANCE DRIP_CELLS INTRO RECORD CHECK
-# TERMINAL: kitty, xterm (as a VT340 with 256 colour registers) or mlterm.
+# TERMINAL: kitty, xterm (as a VT340 with 256 colour registers), mlterm or
+# konsole (which takes kitty images but not their edits: sixel).
 # Exit 77 when it cannot run here.
 set -uo pipefail
 terminal=$1 tolerance=$2 drip_cells=$3 intro=$4 record=$5 check=$6

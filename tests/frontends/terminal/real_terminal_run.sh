@@ -1,5 +1,5 @@
 # What the real-terminal tests share, sourced with `terminal` set (xterm,
-# kitty or mlterm): a work folder removed at exit with the terminal and the
+# kitty, mlterm or konsole): a work folder removed at exit with the terminal and the
 # X server, fail and skip, waiting for a file, and starting the terminal
 # with an interactive shell that runs "$work/rc" and finding its window.
 # A caller may define on_fail, which fail runs first (to keep screenshots).
@@ -46,6 +46,11 @@ start_terminal() {
         sh -i >"$work/terminal.log" 2>&1 &
       ;;
     mlterm) "${clean_env[@]}" mlterm -g 80x24 -e sh -i >"$work/terminal.log" 2>&1 & ;;
+    # Its settings in the work folder, none of the user's.
+    konsole)
+      "${clean_env[@]}" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" konsole --nofork \
+        -p TerminalColumns=80 -p TerminalRows=24 -e sh -i >"$work/terminal.log" 2>&1 &
+      ;;
     *) fail "unknown terminal" ;;
   esac
   app=$!
