@@ -15,12 +15,16 @@
 # settings as before and the cursor at column 1, row 12. KORVEX_KEEP=DIR
 # keeps the screenshots as PNG there (with one after the shell's prompt and
 # a typed line), for a look.
-# usage: real_pixels.sh TERMINAL TOLERANCE DRIP_CELLS INTRO RECORD CHECK
+# With VIA ssh the intro runs through ssh to a server on the loopback
+# (loopback_sshd.sh) with TERM=xterm-256color, as on a host without the
+# terminal's own terminfo entry: none of the terminal's markers crosses, and
+# its answers alone choose.
+# usage: real_pixels.sh TERMINAL TOLERANCE DRIP_CELLS INTRO RECORD CHECK [VIA]
 # TERMINAL: kitty, xterm (as a VT340 with 256 colour registers), mlterm or
 # konsole (which takes kitty images but not their edits: sixel).
 # Exit 77 when it cannot run here.
 set -uo pipefail
-terminal=$1 tolerance=$2 drip_cells=$3 intro=$4 record=$5 check=$6
+terminal=$1 tolerance=$2 drip_cells=$3 intro=$4 record=$5 check=$6 via=${7:-local}
 
 source "$(dirname "$0")/real_terminal_run.sh"
 keep() {
@@ -40,6 +44,22 @@ done
 source "$(dirname "$0")/../../support/xvfb.sh"
 start_x
 
+# How the rc starts the intro: at once, or through ssh.
+launch=
+if [ "$via" = ssh ]; then
+  for tool in /usr/sbin/sshd ssh ssh-keygen; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+  done
+  source "$(dirname "$0")/loopback_sshd.sh"
+  start_sshd
+  markers=$("${ssh_to_loopback[@]}" env | grep -E '^(KITTY_|KONSOLE_|TERM_PROGRAM=|WEZTERM)')
+  [ -z "$markers" ] || fail "a terminal's marker crosses ssh: $markers"
+  printf '#!/bin/sh\n# The intro on the far side, its standard error into the file the rc names.\nerr=$1; shift\nexec ssh -tt %s 127.0.0.1 TERM=xterm-256color "$@" "2>>$err"\n' \
+    "$(printf '%q ' "${ssh_options[@]}")" >"$work/via-ssh"
+  chmod +x "$work/via-ssh"
+  launch="$work/via-ssh $work/err"
+fi
+
 "$record" --passes 3 --png "$work/final.png" || fail "korvex-record failed"
 
 # The screen all magenta for the screenshot that finds the cells, then the
@@ -51,7 +71,7 @@ while [ ! -e "$work/go" ]; do sleep 0.05; done
 printf '\033[0m\033[2J\033[H'
 stty -g > "$work/before"
 echo \$((\$(date +%s%N) / 1000000)) > "$work/started"
-"$intro" --pixels --passes 3 2> "$work/err"
+$launch "$intro" --pixels --passes 3 2> "$work/err"
 echo \$? > "$work/rc.out"
 stty -g > "$work/after"
 saved=\$(stty -g)

@@ -8,6 +8,7 @@ xserver= app= wid=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
   [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  [ -n "${sshd:-}" ] && kill "$sshd" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
