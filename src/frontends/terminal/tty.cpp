@@ -149,9 +149,11 @@ bool Tty::WriteAll(const char* data, std::size_t size) const {
 }
 
 bool SameTerminal(int fd, int ttyFd) {
-  struct stat one {}, other {};
-  return ::isatty(fd) == 1 && ::fstat(fd, &one) == 0 && ::fstat(ttyFd, &other) == 0 && S_ISCHR(one.st_mode) &&
-         one.st_rdev == other.st_rdev;
+  // /dev/tty is a node of its own: the terminal behind it by TIOCGDEV.
+  struct stat status {};
+  unsigned int device = 0;
+  return ::isatty(fd) == 1 && ::fstat(fd, &status) == 0 && ::ioctl(ttyFd, TIOCGDEV, &device) == 0 &&
+         status.st_rdev == static_cast<dev_t>(device);
 }
 
 std::size_t TtyKeyboard::Count() {
