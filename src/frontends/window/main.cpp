@@ -17,6 +17,7 @@
 #include "frontends/window/options.h"
 #include "frontends/window/run_status.h"
 #include "frontends/window/sdl_display.h"
+#include "frontends/window/shown_picture.h"
 #include "frontends/window/shared_pc.h"
 #include "frontends/window/window_input.h"
 #include "frontends/window/window_play.h"
@@ -81,21 +82,12 @@ std::unique_ptr<window::SdlDisplay> OpenDisplay(const window::Options& options, 
 void ShowUntilDone(std::unique_ptr<window::SdlDisplay>& display, const vga::Card& card,
                    window::SharedScreen& screen, model::RealClock& frameClock, window::WindowInput& input,
                    const std::atomic<bool>& ended, bool goAtEnd) {
-  vga::Frame frame;
-  vga::ScreenState shown;
+  window::ShownPicture picture(card);
   std::int64_t shownFrame = -1;
-  bool drawnOnce = false;
   for (;;) {
     const std::int64_t frameNumber = vga::FrameNumberAtUs(frameClock.NowUs());
     if (frameNumber != shownFrame) {
-      // A new frame redraws only when something on it can differ.
-      const vga::ScreenState state = screen.State();
-      if (!drawnOnce || !vga::SamePicture(state, frameNumber, shown, shownFrame)) {
-        vga::Rasterise(card, state, frameNumber, frame);
-        display->Show(frame);
-        shown = state;
-        drawnOnce = true;
-      }
+      if (const vga::Frame* frame = picture.Next(screen.State(), frameNumber)) display->Show(*frame);
       shownFrame = frameNumber;
     }
     if (ended && !input.introEnded) {

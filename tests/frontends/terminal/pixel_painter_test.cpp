@@ -156,6 +156,27 @@ TEST(PixelPainter, TheCursorsBlinkIsOneCell) {
   EXPECT_EQ(commands[0].keys.at("s"), "9");
 }
 
+// A blinking character turns while nothing else changes: frame 17 (its off
+// phase, the cursor's on phase as in frame 1) sends its cell alone, the
+// background where the glyph was.
+TEST(PixelPainter, ABlinkingCharactersTurnIsItsCell) {
+  Pc pc;
+  pc.MoveShownCursor(12 * 80);
+  pc.StoreShownCell(5 * 80 + 10, 0xDB, 0x9E);  // a blinking yellow block on blue
+  PixelPainter painter(PixelProtocol::kKitty, true, 0, 0);
+  painter.Resized(kVgaSized, true);
+  Paint(painter, pc.machine, FrameUs(1));
+  const auto commands = KittyCommands(Paint(painter, pc.machine, vga::FrameStartUs(17) + 100));
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].keys.at("x"), std::to_string(10 * 9));
+  EXPECT_EQ(commands[0].keys.at("y"), std::to_string(5 * 16));
+  EXPECT_EQ(commands[0].keys.at("s"), "9");
+  EXPECT_EQ(commands[0].keys.at("v"), "16");
+  std::vector<unsigned char> blue;  // the VGA's blue, 00/00/AA: the block's off phase is its background
+  for (int pixel = 0; pixel < 9 * 16; ++pixel) blue.insert(blue.end(), {0x00, 0x00, 0xAA});
+  EXPECT_EQ(Inflated(Base64Decoded(commands[0].payload), 9 * 16 * 3), blue);
+}
+
 // Each sixel picture in `out`: where the cursor was put for it, and its
 // declared size.
 struct SixelAt {

@@ -199,6 +199,34 @@ TEST(VgaTiming, BlinkAndCursorPhasesChangeAtFrameBoundaries) {
   }
 }
 
+// Whether two frames can look alike, as every frontend asks before it
+// draws one: a blinking character and the cursor turn with the frames (the
+// character every 16, the cursor every 8) while nothing else changes.
+TEST(VgaTiming, FramesOfOneScreenAreTheSamePictureOnlyInTheSamePhases) {
+  ScreenState blinking = BlackScreen();
+  SetCell(blinking, 10, 5, 'A', 0x8F);  // blinking white on black; the cursor hidden
+  ScreenState cursor = BlackScreen();
+  SetCell(cursor, 0, 0, ' ', 0x07);  // the cursor drawn in grey
+  cursor.cursorStartLine = 0x0D;
+  cursor.cursorEndLine = 0x0E;
+  const struct {
+    const char* what;
+    const ScreenState& state;
+    std::int64_t frameA, frameB;
+    bool same;
+  } cases[] = {
+      {"blinking, frames 0 and 16", blinking, 0, 16, false}, {"blinking, frames 15 and 16", blinking, 15, 16, false},
+      {"blinking, frames 0 and 1", blinking, 0, 1, true},    {"blinking, frames 0 and 32", blinking, 0, 32, true},
+      {"cursor, frames 0 and 8", cursor, 0, 8, false},       {"cursor, frames 7 and 8", cursor, 7, 8, false},
+      {"cursor, frames 0 and 1", cursor, 0, 1, true},        {"cursor, frames 8 and 15", cursor, 8, 15, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vga::SamePicture(c.state, c.frameA, c.state, c.frameB), c.same) << c.what;
+    // The truth the answer stands for: the two frames' pixels.
+    EXPECT_EQ(Draw(c.state, c.frameA).pixels == Draw(c.state, c.frameB).pixels, c.same) << c.what;
+  }
+}
+
 struct CursorShapeCase {
   std::uint8_t startLine;
   std::uint8_t endLine;
