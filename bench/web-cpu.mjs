@@ -1,21 +1,22 @@
-// The page's cost in its browser: CPU time of chromium's renderer processes
-// (the page's script, its module and its canvas) over a whole one-pass run
-// and over 5 s at the final screen, as shares of a core; the GPU process's
-// (compositing, and WebGL where the page uses it) beside them. The browser
-// has settled first (a fresh chromium spends about a second of CPU starting
-// up, whatever the page). For comparison the same browser's cost for the
-// least the picture needs: a page that changes two scan lines of a 720x400
-// canvas at every animation frame (as the drips change the screen) and 8.76
-// times a second (as the cursor turns). Not a test.
+// The page's cost in its browser (KORVEX_BROWSER: chromium, the default, or
+// firefox): CPU time of the browser's page processes (the page's script, its
+// module and its canvas: chromium's renderers, firefox's content processes)
+// over a whole one-pass run and over 5 s at the final screen, as shares of a
+// core; chromium's GPU process, the browser's own process (where firefox
+// composites) and the rest beside them. The browser has settled first (a
+// fresh one spends about a second of CPU starting up, whatever the page).
+// For comparison the same browser's cost for the least the picture needs: a
+// page that changes two scan lines of a 720x400 canvas at every animation
+// frame (as the drips change the screen) and 8.76 times a second (as the
+// cursor turns). Not a test.
 // usage: KORVEX_SITE_DIR=build/site KORVEX_RECORD=build/src/frontends/recorder/korvex-record \
-//          node bench/web-cpu.mjs [RUNS]
+//          [KORVEX_BROWSER=firefox] node bench/web-cpu.mjs [RUNS]
 import { sleep, waitForExit, withPage } from '../tests/frontends/web/harness.mjs';
-import { kPixelated, kTurnMs, leastPage, meter } from './chromium-cpu.mjs';
+import { kPixelated, kTurnMs, leastPage, meter, report } from './browser-cpu.mjs';
 
 const kIdleMs = 5000;
 const kSettleMs = 1500;
 const runs = Number(process.argv[2] || 3);
-
 
 const results = { whole: [], idle: [], leastFrames: [], leastTurns: [] };
 for (let i = 0; i < runs; ++i) {
@@ -48,13 +49,7 @@ for (let i = 0; i < runs; ++i) {
     results.leastFrames.push(measure());
   }, { broken: true });  // the page's own checks are the tests'
 }
-const percent = (share) => `${(share * 100).toFixed(1)}%`;
-const line = (label, list) => {
-  const median = (type) => [...list.map((entry) => entry[type])].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-  console.log(`${label}: renderer ${list.map((entry) => percent(entry.renderer)).join(', ')} (median ${percent(median('renderer'))});` +
-              ` GPU process median ${percent(median('gpu'))}`);
-};
-line('whole one-pass run', results.whole);
-line(`${kIdleMs / 1000} s at the final screen`, results.idle);
-line('least page, two lines at every frame', results.leastFrames);
-line('least page, two lines 8.76 times a second', results.leastTurns);
+report('whole one-pass run', results.whole);
+report(`${kIdleMs / 1000} s at the final screen`, results.idle);
+report('least page, two lines at every frame', results.leastFrames);
+report('least page, two lines 8.76 times a second', results.leastTurns);
