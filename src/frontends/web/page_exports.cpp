@@ -61,8 +61,9 @@ EMSCRIPTEN_KEEPALIVE void korvex_set_options(int passes, int loop, double pauseM
 
 // Plays the intro, in loop play again and again, until the play ends; the
 // page calls it asynchronously, as it gives the thread back in every wait.
-// `typedAhead` keys came before it. Returns the exit code.
-EMSCRIPTEN_KEEPALIVE int korvex_play(int typedAhead) { return page.Play(typedAhead); }
+// `typedAhead` keys came before it; `atOnce` not 0: no wait is waited for,
+// and the play has ended when this returns. Returns the exit code.
+EMSCRIPTEN_KEEPALIVE int korvex_play(int typedAhead, int atOnce) { return page.Play(typedAhead, atOnce != 0); }
 
 // The passes of the drips the current run has been through (the page's
 // hint that a key ends them comes after the first).

@@ -20,17 +20,18 @@ EM_JS(void, korvex_page_run_ended, (int exitCode), {
 }  // namespace
 
 model::Machine& PagePlay::NextPc() {
-  options_ = next_;
   pc_ = std::make_unique<Pc>(nextAdapter_);
   if (hidden_) pc_->clock.Pause();
-  if (stopped_) pc_->clock.StopWaiting();
+  if (stopped_ || atOnce_) pc_->clock.StopWaiting();
   korvex_page_run_began(static_cast<int>(nextAdapter_));
   return pc_->machine;
 }
 
-int PagePlay::Play(int typedAhead) {
+int PagePlay::Play(int typedAhead, bool atOnce) {
   playing_ = true;
   stopped_ = false;
+  atOnce_ = atOnce;
+  options_ = next_;
   keyCame_ = false;
   model::Machine& first = NextPc();
   for (; typedAhead > 0; --typedAhead) Key();
@@ -39,7 +40,12 @@ int PagePlay::Play(int typedAhead) {
   return exitCode;
 }
 
-void PagePlay::RunEnded(const model::Machine& machine) { korvex_page_run_ended(machine.ExitCode()); }
+// The settings given during the run hold from its end: for the driver's
+// question whether another run comes, its pause and the next run.
+void PagePlay::RunEnded(const model::Machine& machine) {
+  options_ = next_;
+  korvex_page_run_ended(machine.ExitCode());
+}
 
 void PagePlay::Key() {
   if (!playing_) return;
@@ -76,7 +82,7 @@ void PagePlay::SetHidden(bool hidden) {
 bool PagePlay::TakeKey() { return std::exchange(keyCame_, false); }
 
 void PagePlay::Wait(std::int64_t ms) {
-  if (!stopped_) WaitForPage(static_cast<double>(ms));
+  if (!stopped_ && !atOnce_) WaitForPage(static_cast<double>(ms));
 }
 
 // The page's clock, which stands while the page is hidden.

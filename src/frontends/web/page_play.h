@@ -41,14 +41,16 @@ struct Pc {
 
 class PagePlay final : public play::LoopFrontend {
  public:
-  // The settings and the card of the runs that begin from now on.
+  // The settings and the card from the end of the current run on (from the
+  // next play's start when none is in progress).
   void SetOptions(const cli::PlayOptions& options) { next_ = options; }
   void SetAdapter(model::Adapter adapter) { nextAdapter_ = adapter; }
 
   // Plays to the end (the page calls it asynchronously, as it gives the
   // thread back in every wait): `typedAhead` keys came before it began.
-  // Returns the exit code.
-  int Play(int typedAhead);
+  // `atOnce`: no wait is waited for, and the play ends before this returns
+  // (the final screen at once). Returns the exit code.
+  int Play(int typedAhead, bool atOnce);
   bool Playing() const { return playing_; }
 
   void Key();
@@ -75,6 +77,7 @@ class PagePlay final : public play::LoopFrontend {
   bool playing_ = false;
   bool keyCame_ = false;
   bool stopped_ = false;
+  bool atOnce_ = false;
   bool hidden_ = false;
 };
 

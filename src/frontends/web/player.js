@@ -186,7 +186,7 @@ function forEachChange(intro, rects, visit) {
 }
 
 // A canvas, and the instance of the module that plays into it once it has
-// loaded (attach). `events` hears of runBegan(), runEnded(exitCode) and
+// loaded (attach). `events` hears of runBegan(adapter), runEnded(exitCode) and
 // frame() (after each animation frame). The drawing loop runs at every
 // animation frame while the intro runs; once it has ended, it sleeps until
 // the cursor or blinking next turns.
@@ -209,7 +209,7 @@ class KorvexPlayer {
       const adapter = Object.values(kAdapters).find((card) => card.index === adapterIndex);
       this.size(adapter);
       this.wakeDrawing();
-      this.events.runBegan();
+      this.events.runBegan(adapter);
     };
     intro.korvexRunEnded = (exitCode) => this.events.runEnded(exitCode);
     intro._korvex_set_hidden(this.hidden ? 1 : 0);
@@ -230,12 +230,14 @@ class KorvexPlayer {
   }
 
   // Plays until the play ends; resolves to its exit code. `typedAhead`
-  // keys came before it.
-  async play(typedAhead = 0) {
+  // keys came before it; `atOnce`: no wait is waited for (the final screen
+  // at once).
+  async play(typedAhead = 0, { atOnce = false } = {}) {
     this.playing = true;
     this.startDrawing();
     try {
-      return await this.intro.ccall('korvex_play', 'number', ['number'], [typedAhead], { async: true });
+      return await this.intro.ccall('korvex_play', 'number', ['number', 'number'], [typedAhead, atOnce ? 1 : 0],
+                                    { async: true });
     } finally {
       this.playing = false;
     }

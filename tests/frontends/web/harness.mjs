@@ -53,10 +53,15 @@ const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'appli
 // A static file server for the site, on an ephemeral port. `routes` can
 // change how a file is served: { '/korvex-intro.js': { status: 404 } },
 // { type: 'text/plain' }, { delayMs: 1500, onServe: () => ... },
-// { body: (bytes) => bytes.subarray(0, 100) }.
-function serve(routes = {}) {
+// { body: (bytes) => bytes.subarray(0, 100) }; `pages` adds pages of a
+// test's own: { '/two.html': '<!DOCTYPE html>...' }.
+function serve(routes = {}, pages = {}) {
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname;
+    if (Object.hasOwn(pages, path)) {
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[path]);
+      return;
+    }
     const file = join(siteDir, path === '/' ? 'index.html' : path);
     const route = routes[path] || {};
     if (path.includes('..') || !existsSync(file) || route.status === 404) {
@@ -132,16 +137,25 @@ export async function launchBrowser(name = kBrowser, { throttling = false, gpu =
 // the page draw with 'webgl2' (its GL then says it is a GPU's, where these
 // browsers' is SwiftShader or llvmpipe) or '2d' (it finds no WebGL2, as a
 // browser without it). `gpu` gives the page a browser with WebGL2 and its own
-// renderer's string, `firefoxPrefs` go to firefox (launchBrowser).
+// renderer's string, `firefoxPrefs` go to firefox (launchBrowser). `pages`
+// goes to the server, `path` is the page opened ('/', the site's page, by
+// default) and `files` what it must load, and nothing else.
+// `reducedMotion`: the user asks for less motion (prefers-reduced-motion).
 export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '',
-                                       drawing = null, gpu = false, firefoxPrefs = {} } = {}) {
-  const server = await serve(routes);
+                                       drawing = null, gpu = false, firefoxPrefs = {}, pages = {}, path = '/',
+                                       files: siteFiles = kSiteFiles, reducedMotion = false } = {}) {
+  const server = await serve(routes, pages);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const browser = await launchBrowser(kBrowser, { throttling, gpu: gpu || drawing === 'webgl2', firefoxPrefs });
+  // What the system's setting for less motion gives firefox.
+  const prefs = reducedMotion ? { ...firefoxPrefs, 'ui.prefersReducedMotion': 1 } : firefoxPrefs;
+  const browser = await launchBrowser(kBrowser, { throttling, gpu: gpu || drawing === 'webgl2', firefoxPrefs: prefs });
   const errors = [];
   const loaded = [];
   try {
     const page = await browser.newPage();
+    if (reducedMotion && kBrowser === 'chromium') {
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    }
     if (drawing === '2d') {
       await page.evaluateOnNewDocument(() => {
         const getContext = HTMLCanvasElement.prototype.getContext;
@@ -165,15 +179,15 @@ export async function withPage(body, { throttling = false, routes = {}, waitUnti
     page.on('pageerror', (error) => errors.push(String(error)));
     page.on('requestfailed', (request) => errors.push(`failed: ${request.url()}`));
     page.on('request', (request) => loaded.push(request.url()));
-    await page.goto(`${origin}/${query}`, { waitUntil });
+    await page.goto(`${origin}${path}${query}`, { waitUntil });
     await body(page, { origin, browser, errors });
     if (broken) return;
     // The page's own address comes with its query.
-    const files = loaded.map((url) => (url === `${origin}/${query}` ? `${origin}/` : url));
+    const files = loaded.map((url) => (url === `${origin}${path}${query}` ? `${origin}${path}` : url));
     const strangers = files.filter((url) => !url.startsWith('data:') &&
-                                            !kSiteFiles.map((file) => origin + file).includes(url));
+                                            !siteFiles.map((file) => origin + file).includes(url));
     if (strangers.length > 0) fail(`the page loaded more than its own files: ${strangers.join(' ')}`);
-    for (const file of kSiteFiles) {
+    for (const file of siteFiles) {
       if (!files.includes(origin + file)) fail(`the page did not load ${file}`);
     }
     if (errors.length > 0) fail(`errors on the page's console:\n${errors.join('\n')}`);
@@ -215,9 +229,11 @@ export function hookEvents(page) {
 }
 
 // The canvas's 720x400 RGBA pixels, drawn with WebGL2 or 2D: copied into a
-// 2D canvas of their own.
-export async function canvasPixels(page) {
-  const base64 = await page.$eval('#screen', (canvas) => {
+// 2D canvas of their own. `selector` names the canvas, or an element whose
+// shadow root holds it (<korvex-intro>).
+export async function canvasPixels(page, selector = '#screen') {
+  const base64 = await page.$eval(selector, (found) => {
+    const canvas = found.shadowRoot ? found.shadowRoot.querySelector('canvas') : found;
     const copy = document.createElement('canvas');
     copy.width = canvas.width;
     copy.height = canvas.height;
