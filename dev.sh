@@ -11,6 +11,7 @@ usage: ./dev.sh COMMAND
   web             build the intro's web page into build-web/site
   test            build (plain and with ASan/UBSan), then run every test
   dos             build the programs, then start KORVEX.COM in a DOSBox window
+  boot            build the programs, then boot the floppy KORVEX.IMG in a QEMU window
 EOF
 }
 
@@ -25,6 +26,10 @@ build_packages=(
   "fonts-pc:/usr/share/fonts/pc/Px_IBM_VGA8.ttf"
   "libfreetype-dev:/usr/include/freetype2/ft2build.h"
   "zip:/usr/bin/zip"
+  # The floppy KORVEX.IMG and the CD KORVEX.ISO.
+  "dosfstools:/usr/sbin/mkfs.fat"
+  "mtools:/usr/bin/mcopy"
+  "xorriso:/usr/bin/xorriso"
   "libpng-dev:/usr/include/png.h"
   "libgif-dev:/usr/include/gif_lib.h"
   "libsixel-dev:/usr/include/sixel/sixel.h"
@@ -75,6 +80,13 @@ test_packages=(
   "openssh-client:/usr/bin/ssh"
   "xfonts-base:/usr/share/fonts/X11/misc/6x13.pcf.gz"
   "ffmpeg:/usr/bin/ffprobe"
+  # PCs that boot the floppy and the CD: QEMU with SeaBIOS, Bochs with its
+  # BIOS, the LGPL VGA BIOS and its X display.
+  "qemu-system-x86:/usr/bin/qemu-system-i386"
+  "bochs:/usr/bin/bochs"
+  "bochsbios:/usr/share/bochs/BIOS-bochs-latest"
+  "vgabios:/usr/share/vgabios/vgabios.bin"
+  "bochs-x:/usr/lib/x86_64-linux-gnu/bochs/plugins/libbx_x_gui.so"
   # A font with a glyph taken out, for the font tool's refusal.
   "python3-fonttools:/usr/lib/python3/dist-packages/fontTools/ttLib/__init__.py"
 )
@@ -194,6 +206,17 @@ case "${1:-}" in
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
     cmake --build build -j "$jobs" >&2
     exec src/pc/dos/dosbox_window.sh build/src/pc/dos/KORVEX.COM build/dos-window
+    ;;
+  boot)
+    install_missing "${build_packages[@]}" "qemu-system-x86:/usr/bin/qemu-system-i386"
+    echo "== building KORVEX.IMG" >&2
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
+    cmake --build build -j "$jobs" >&2
+    # A PC with no operating system, booting the floppy (read-only: the boot
+    # code never writes to it). A key at the end restarts the PC; closing the
+    # window ends QEMU.
+    exec qemu-system-i386 -drive file=build/src/pc/dos/KORVEX.IMG,format=raw,if=floppy,readonly=on -boot a \
+      -nic none -name KORVEX.IMG
     ;;
   -h|--help|help)
     usage

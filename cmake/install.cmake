@@ -47,10 +47,11 @@ function(korvex_install_optional)
   if(TARGET korvex-window)
     install(TARGETS korvex-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
-  # The DOS program is data here, a file for DOSBox or a real PC; src/pc/dos
-  # names it in KORVEX_COM.
+  # The DOS program is data here, a file for DOSBox or a real PC, and so are
+  # the floppy and the CD that boot a PC into it; src/pc/dos names them in
+  # KORVEX_COM, KORVEX_FLOPPY and KORVEX_CD.
   if(TARGET korvex_dos AND KORVEX_COM)
-    install(FILES ${KORVEX_COM} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex-intro)
+    install(FILES ${KORVEX_COM} ${KORVEX_FLOPPY} ${KORVEX_CD} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex-intro)
   endif()
 endfunction()
 cmake_language(DEFER CALL korvex_install_optional)
@@ -88,7 +89,9 @@ The package holds:
    trace of every event, an asciicast recording, a PNG picture, an
    animated GIF or a video (Matroska, MP4 or WebM);
  - KORVEX.COM, the intro as a DOS program for a real PC (386 or later,
-   VGA) or an emulator such as DOSBox, in /usr/share/korvex-intro.
+   VGA) or an emulator such as DOSBox, in /usr/share/korvex-intro, with
+   KORVEX.IMG, a floppy that boots a PC straight into it, and KORVEX.ISO,
+   a CD that boots the same floppy.
 .
 korvex-record's --video needs the package korvex-intro-video.
 ]])

@@ -86,6 +86,7 @@ dpkg -x "$video_deb" "$video_root"
 # licence in the copyright file.
 doc=usr/share/doc/korvex-intro
 expected=(usr/games/korvex-intro usr/bin/korvex-record usr/share/korvex-intro/KORVEX.COM
+          usr/share/korvex-intro/KORVEX.IMG usr/share/korvex-intro/KORVEX.ISO
           "$doc/README.md" "$doc/copyright" "$doc/changelog.Debian.gz"
           usr/share/man/man6/korvex-intro.6.gz usr/share/man/man1/korvex-record.1.gz)
 for page in "$source"/docs/man/*.[0-9]; do

@@ -30,15 +30,16 @@ int Shell(const std::string& command) {
 }
 
 
-TEST(Release, ArchiveHoldsTheProgramAndItsDescription) {
+TEST(Release, ArchiveHoldsTheProgramItsDescriptionAndTheFloppy) {
   const test::Scratch scratch("unpacked");
   const fs::path folder = scratch.Path();
   ASSERT_EQ(Shell("cd '" + folder.string() + "' && '" CMAKE_COMMAND "' -E tar xf '" KORVEX_DOS_ZIP_PATH "'"), 0);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"FILE_ID.DIZ", "KORVEX.COM"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"FILE_ID.DIZ", "KORVEX.COM", "KORVEX.IMG"}));
   EXPECT_EQ(Read(folder / "KORVEX.COM"), Read(KORVEX_COM_PATH));
+  EXPECT_EQ(Read(folder / "KORVEX.IMG"), Read(KORVEX_FLOPPY_PATH));
 
   // The description convention: plain ASCII, at most 10 lines of at most 45
   // characters; DOS line ends.
