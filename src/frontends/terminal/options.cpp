@@ -42,9 +42,10 @@ cli::CommandLine DeclareCommandLine(IntroOptions& options) {
             "the VGA's own pixels in the top-left " + screen + " cells,\n"
             "through the kitty graphics protocol or sixel;\n"
             "auto (the default) chooses by the terminal's\n"
-            "markers and its answer to one device attributes\n"
-            "request, and where it finds neither says so in\n"
-            "one line and plays in text")
+            "answers to the kitty graphics query and one device\n"
+            "attributes request (a wait of at most 5 s), and\n"
+            "where it finds neither says so in one line and\n"
+            "plays in text")
       .Help("passes", "N",
             "the drips end after pass N (" + cli::PassesRange() + ") as if a\n"
             "key had come, a key of the PC's own: nothing\n"

@@ -1,5 +1,6 @@
 // What korvex-intro makes of its terminal, from the environment alone (the
-// intro never asks the terminal, whose answer would arrive as a key) and,
+// intro asks the terminal nothing but for --pixels, where the answers are
+// read apart from the keys) and,
 // for a TERM the name lists do not know, the terminfo database. Pure: the
 // terminfo look-up comes in as a function, so that tests do not depend on
 // the machine's database.
