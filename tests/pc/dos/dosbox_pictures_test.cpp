@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <set>
 #include <string>
@@ -51,6 +53,9 @@ constexpr double kDripsMomentMs = 2500;
 constexpr int kDripsMomentDelayMs = 3000;
 // The credits stand: the batch keeps them until a new keystroke.
 constexpr int kFinalDelayMs = 1000;
+// After the key in the drips, the booted intro's end: a pass, the closing
+// transition and a margin.
+constexpr int kBootEndDelayMs = 5000;
 
 // RGB565 and back, as DOSBox 0.74 draws and saves text: five bits of red and
 // blue, six of green, each widened by repeating its top bits.
@@ -265,6 +270,37 @@ TEST_P(DosBoxPictureTest, DosBoxsScreenshotsAreTheModelledCardsPictures) {
       }
     }
   }
+}
+
+// KORVEX.IMG booted by DOSBox's own BIOS, with no DOS (`boot`): a key in
+// the drips, and the credits as the modelled VGA draws them.
+TEST(DosBoxBootPictureTest, TheFloppyBootsToTheModelledCardsFinalPicture) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run inside an X server (tests/support/xvfb.sh)";
+  const PictureCase& card = kCases[0];
+  std::ifstream in(KORVEX_FLOPPY_PATH, std::ios::binary);
+  const std::vector<std::uint8_t> floppy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // KORVEX.COM is in the folder from the start: the times count from then.
+  const DosBoxOutcome outcome = RunDosBox(
+      "PicturesBoot",
+      {.machine = card.machine,
+       .commands = {"boot KORVEX.IMG"},
+       .screenshots = {{"KORVEX.COM", kDripsMomentDelayMs, "x"}, {"KORVEX.COM", kBootEndDelayMs, ""}},
+       .endsWithTheScreenshots = true},
+      {{"KORVEX.IMG", floppy}});
+  ASSERT_TRUE(outcome.ran) << "DOSBox took no screenshots:\n" << outcome.log;
+  const std::string finalPng = outcome.folder + "/final.png";
+  const Recording run = Record(outcome.folder, {"--png " + finalPng}, true);
+  ASSERT_EQ(run.exitCode, 0);
+  const Image ours = test::ReadPng(finalPng);
+  const Image dosbox = test::ReadPng(outcome.screenshots[1]);
+  ASSERT_EQ(dosbox.widthPx, ours.widthPx);
+  ASSERT_EQ(dosbox.heightPx, ours.heightPx);
+  const Counts counts = Compare(card, ours, dosbox, run.screen, {run.cursorRow * 80 + run.cursorColumn});
+  std::cout << "boot, credits: " << counts.pixels << " pixels in " << counts.cells << " cells differ; "
+            << counts.namedPixels << " pixels in " << counts.namedCells
+            << " cells of the glyphs DOSBox draws otherwise (characters" << Characters(counts.namedCharacters) << ")\n";
+  EXPECT_EQ(counts.pixels, 0) << "characters" << Characters(counts.characters);
+  EXPECT_EQ(counts.cells, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, DosBoxPictureTest, ::testing::ValuesIn(kCases),

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,7 @@ DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session, c
         if (!shot.thenKey.empty()) TypeIntoDosBox(shot.thenKey);
         fileSeen.reset();
         ++next;
+        if (next == session.screenshots.size() && session.endsWithTheScreenshots) break;
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -178,7 +180,11 @@ DosBoxOutcome RunDosBox(const std::string& name, const DosBoxSession& session, c
     waitpid(child, &status, 0);
   }
   outcome.log = ReadFile(log.string());
-  outcome.ran = exited && fs::exists(folder / kDoneMarker) && next == session.screenshots.size();
+  outcome.ran = session.endsWithTheScreenshots
+                    ? next == session.screenshots.size() &&
+                          std::none_of(outcome.screenshots.begin(), outcome.screenshots.end(),
+                                       [](const std::string& shot) { return shot.empty(); })
+                    : exited && fs::exists(folder / kDoneMarker) && next == session.screenshots.size();
   return outcome;
 }
 

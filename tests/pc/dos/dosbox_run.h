@@ -30,6 +30,9 @@ struct DosBoxSession {
   // to an SDL surface without scaling or aspect correction, so that its
   // screenshots are the emulated card's own pixels.
   std::vector<Screenshot> screenshots = {};
+  // A session that never gets back to the batch (`boot`): it ends with the
+  // last screenshot, and has run when every screenshot was taken.
+  bool endsWithTheScreenshots = false;
 };
 
 // More files for drive C:, by name.
