@@ -259,11 +259,9 @@ int Overflow(int depth) {
 
 // A stack overflow's SIGSEGV finds no stack to run its handler on unless
 // the handler has a stack of its own: the temporary file is removed then
-// too, and the process still ends by SIGSEGV.
+// too, and the process still ends by SIGSEGV. (Under AddressSanitizer the
+// handler runs on the sanitizer's own signal stack.)
 TEST(OutputFile, AStackOverflowRemovesTheTemporaryFiles) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer takes a stack overflow for itself";
-#else
   Scratch scratch;
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -283,7 +281,6 @@ TEST(OutputFile, AStackOverflowRemovesTheTemporaryFiles) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
   EXPECT_EQ(scratch.Names(), std::set<std::string>{});
-#endif
 }
 
 TEST(OutputFile, CharacterDeviceIsWrittenInPlace) {
