@@ -208,7 +208,9 @@ case "${1:-}" in
     exec src/pc/dos/dosbox_window.sh build/src/pc/dos/KORVEX.COM build/dos-window
     ;;
   boot)
-    install_missing "${build_packages[@]}" "qemu-system-x86:/usr/bin/qemu-system-i386"
+    # QEMU and its window (GTK).
+    install_missing "${build_packages[@]}" "qemu-system-x86:/usr/bin/qemu-system-i386" \
+      "qemu-system-gui:/usr/lib/x86_64-linux-gnu/qemu/ui-gtk.so"
     echo "== building KORVEX.IMG" >&2
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
     cmake --build build -j "$jobs" >&2
