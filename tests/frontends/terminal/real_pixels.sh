@@ -19,6 +19,7 @@
 # (loopback_sshd.sh) with TERM=xterm-256color, as on a host without the
 # terminal's own terminfo entry: none of the terminal's markers crosses, and
 # its answers alone choose.
+# With VIA kitty the intro runs here with --pixels kitty, as asked.
 # usage: real_pixels.sh TERMINAL TOLERANCE DRIP_CELLS INTRO RECORD CHECK [VIA]
 # TERMINAL: kitty, xterm (as a VT340 with 256 colour registers), mlterm or
 # konsole (which takes kitty images but not their edits: sixel).
@@ -44,8 +45,9 @@ done
 source "$(dirname "$0")/../../support/xvfb.sh"
 start_x
 
-# How the rc starts the intro: at once, or through ssh.
-launch=
+# How the rc starts the intro: at once, or through ssh; and how it asks.
+launch= pixels=--pixels
+[ "$via" = kitty ] && pixels="--pixels=kitty"
 if [ "$via" = ssh ]; then
   for tool in /usr/sbin/sshd ssh ssh-keygen; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -71,7 +73,7 @@ while [ ! -e "$work/go" ]; do sleep 0.05; done
 printf '\033[0m\033[2J\033[H'
 stty -g > "$work/before"
 echo \$((\$(date +%s%N) / 1000000)) > "$work/started"
-$launch "$intro" --pixels --passes 3 2> "$work/err"
+$launch "$intro" $pixels --passes 3 2> "$work/err"
 echo \$? > "$work/rc.out"
 stty -g > "$work/after"
 saved=\$(stty -g)
