@@ -8,7 +8,7 @@ usage() {
 usage: ./dev.sh COMMAND
   run [ARGS...]   build the programs, then start korvex-intro in this terminal
   build           build the programs and the tests
-  web             build the intro's web page into build-web/site
+  web             build the page, its one file, the element and its npm package
   test            build (plain and with ASan/UBSan), then run every test
   dos             build the programs, then start KORVEX.COM in a DOSBox window
   boot            build the programs, then boot the floppy KORVEX.IMG in a QEMU window
@@ -44,6 +44,8 @@ build_packages=(
 # What building the web page needs on top:
 web_packages=(
   "emscripten:/usr/bin/em++"
+  # npm packs the element's package.
+  "npm:/usr/bin/npm"
 )
 # What the tests need on top:
 test_packages=(
@@ -174,10 +176,11 @@ case "${1:-}" in
     ;;
   web)
     install_missing "${build_packages[@]}" "${web_packages[@]}"
-    echo "== building the web page" >&2
+    echo "== building the web page, the <korvex-intro> element, the page in one file and the npm package" >&2
     configure_and_build build-web -DKORVEX_TESTS=OFF -DKORVEX_WEB=ON
     echo "build-web/site/ is ready: serve it with   python3 -m http.server -d build-web/site" >&2
-    echo "and open http://localhost:8000/ (browsers do not run it from file://)" >&2
+    echo "and open http://localhost:8000/ (browsers do not run it from file://; korvex-intro.html runs anywhere)" >&2
+    echo "the element: build-web/site/korvex-intro-element.js; its npm package: build-web/npm/*.tgz" >&2
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"

@@ -39,6 +39,12 @@ int main(int argc, char** argv) {
         << ", width: " << card.FrameWidthPx() << ", height: " << card.FrameHeightPx() << "}";
   }
   out << "}\")\n";
+  // The cards' names as a list, for the element's TypeScript declarations.
+  out << "set(KORVEX_ADAPTER_NAMES \"";
+  for (const model::AdapterTraits& traits : model::kAdapterTraits) {
+    out << (traits.adapter == model::Adapter::kVga ? "" : ";") << traits.name;
+  }
+  out << "\")\n";
   const std::string error = whole_file::Write(argv[1], out.str());
   if (!error.empty()) {
     std::fprintf(stderr, "korvex-page-settings: %s\n", error.c_str());

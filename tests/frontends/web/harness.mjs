@@ -55,14 +55,14 @@ const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'appli
 // { type: 'text/plain' }, { delayMs: 1500, onServe: () => ... },
 // { body: (bytes) => bytes.subarray(0, 100) }; `pages` adds pages of a
 // test's own: { '/two.html': '<!DOCTYPE html>...' }.
-function serve(routes = {}, pages = {}) {
+function serve(routes = {}, pages = {}, root = siteDir) {
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname;
     if (Object.hasOwn(pages, path)) {
       response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[path]);
       return;
     }
-    const file = join(siteDir, path === '/' ? 'index.html' : path);
+    const file = join(root, path === '/' ? 'index.html' : path);
     const route = routes[path] || {};
     if (path.includes('..') || !existsSync(file) || route.status === 404) {
       response.writeHead(404).end();
@@ -139,12 +139,13 @@ export async function launchBrowser(name = kBrowser, { throttling = false, gpu =
 // browser without it). `gpu` gives the page a browser with WebGL2 and its own
 // renderer's string, `firefoxPrefs` go to firefox (launchBrowser). `pages`
 // goes to the server, `path` is the page opened ('/', the site's page, by
-// default) and `files` what it must load, and nothing else.
+// default) and `files` what it must load, and nothing else; `root` the
+// folder served (the site's by default).
 // `reducedMotion`: the user asks for less motion (prefers-reduced-motion).
 export async function withPage(body, { throttling = false, routes = {}, waitUntil = 'load', broken = false, query = '',
                                        drawing = null, gpu = false, firefoxPrefs = {}, pages = {}, path = '/',
-                                       files: siteFiles = kSiteFiles, reducedMotion = false } = {}) {
-  const server = await serve(routes, pages);
+                                       files: siteFiles = kSiteFiles, reducedMotion = false, root = siteDir } = {}) {
+  const server = await serve(routes, pages, root);
   const origin = `http://127.0.0.1:${server.address().port}`;
   // What the system's setting for less motion gives firefox.
   const prefs = reducedMotion ? { ...firefoxPrefs, 'ui.prefersReducedMotion': 1 } : firefoxPrefs;
