@@ -6,21 +6,28 @@ cd "$(dirname "$0")"
 usage() {
   cat <<'EOF'
 usage: ./dev.sh COMMAND
-  run [ARGS...]   build the programs, then start korvex-intro in this terminal
-  build           build the programs and the tests
-  web             build the page, its one file, the element and its npm package
-  test            build (plain and with ASan/UBSan), then run every test
-  dos             build the programs, then start KORVEX.COM in a DOSBox window
-  boot            build the programs, then boot the floppy KORVEX.IMG in a QEMU window
+  run [ARGS...]   build the programs (build-run/), then start korvex-intro in this terminal
+  dos             build the programs (build-run/), then start KORVEX.COM in a DOSBox window
+  boot            build the programs (build-run/), then boot the floppy KORVEX.IMG in a QEMU window
+  build           build the programs, the web page and the tests (build/)
+  check           build (build/), then run the tests that need no display, browser or
+                  emulator: the quick loop (28 s from a fresh clone on 15 cores)
+  test            build (build/, and build-sanitize/ with ASan/UBSan), then run every test
+  web             build the page, its one file, the element and its npm package (build-web/)
 EOF
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Tests at once: at least 4, as the browser, emulator and terminal runs
+# mostly wait on the intro's own timeline (on 2 cores every test of build/
+# took 5 min 22 s at -j2 and 2 min 49 s at -j4).
+test_jobs=$((jobs > 4 ? jobs : 4))
 
 # Debian packages, each with a file that shows it is there. What building
 # and running the programs needs:
 build_packages=(
   "cmake:/usr/bin/cmake"
+  "ninja-build:/usr/bin/ninja"
   "g++:/usr/bin/g++"
   "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
   "fonts-pc:/usr/share/fonts/pc/Px_IBM_VGA8.ttf"
@@ -154,30 +161,82 @@ npm_ci() {
   npm ci --prefix tests/frontends/web --no-audit --no-fund --loglevel=error >/dev/null
 }
 
+# The build tool's count as one line: on a terminal redrawn in place, in a
+# pipe a plain line at each tenth of the work; anything else the build says
+# (an error, a warning, the size of KORVEX.COM) as it comes.
+show_progress() {
+  local line width="" tenth=-1
+  [ -t 1 ] && width=$(($(tput cols 2>/dev/null || echo 80) - 1))
+  while IFS= read -r line; do
+    if [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\  ]]; then
+      local done=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+      if [ -n "$width" ]; then
+        printf '\r%-*.*s' "$width" "$width" "$line"
+      elif [ "$done" -gt 0 ] && [ $((done * 10 / total)) -ne $tenth ]; then
+        tenth=$((done * 10 / total))
+        echo "   [$done/$total]"
+      fi
+    else
+      [ -n "$width" ] && printf '\r%-*s\r' "$width" ""
+      printf '%s\n' "$line"
+    fi
+  done
+  [ -n "$width" ] && printf '\r%-*s\r' "$width" ""
+  return 0
+}
+
 configure_and_build() {  # DIR [CMAKE ARGS...]
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs" >/dev/null || cmake --build "$dir" -j 1
+  # A folder another build tool made cannot be taken over by Ninja.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+    echo "dev.sh: $dir/ was made for another build tool: building it anew with Ninja" >&2
+    rm -rf "$dir"
+  fi
+  cmake -G Ninja -S . -B "$dir" -DKORVEX_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs" | show_progress
+}
+
+# build/, as build, check and test all make it (so that none of them leaves
+# the others' tests stale): the README's Release build, warnings as errors,
+# with the tests and the web page. The optimiser warns of things other
+# builds do not see, so this one build is the tests' and the warning check.
+build_main() {
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
+}
+
+# build-run/, for run and dos: the programs alone, so that they need none
+# of the tests' packages and leave build/ as the tests had it.
+build_programs() {  # WHAT
+  echo "== building $1 (build-run/)" >&2
+  configure_and_build build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >&2
 }
 
 case "${1:-}" in
   run)
     shift
     install_missing "${build_packages[@]}"
-    echo "== building korvex-intro" >&2
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
-    cmake --build build -j "$jobs" >&2
-    exec build/src/frontends/terminal/korvex-intro "$@"
+    build_programs korvex-intro
+    exec build-run/src/frontends/terminal/korvex-intro "$@"
     ;;
   build)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure_and_build build -DKORVEX_TESTS=ON
+    build_main
+    ;;
+  check)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    all_started=$SECONDS
+    work_tree_before=$(work_tree_files)
+    stage "Release build with the tests and the web page, warnings as errors (build/)" build_main
+    stage "the tests that need no display, browser or emulator" \
+      ctest --test-dir build -j "$test_jobs" --output-on-failure -LE 'e2e|fuzz'
+    stage "the work tree as it was (git status)" check_work_tree "$work_tree_before"
+    echo "== checked in $(elapsed $all_started)"
     ;;
   web)
     install_missing "${build_packages[@]}" "${web_packages[@]}"
     echo "== building the web page, the <korvex-intro> element, the page in one file and the npm package" >&2
-    configure_and_build build-web -DKORVEX_TESTS=OFF -DKORVEX_WEB=ON
+    configure_and_build build-web -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_TESTS=OFF -DKORVEX_WEB=ON >&2
     echo "build-web/site/ is ready: serve it with   python3 -m http.server -d build-web/site" >&2
     echo "and open http://localhost:8000/ (browsers do not run it from file://; korvex-intro.html runs anywhere)" >&2
     echo "the element: build-web/site/korvex-intro-element.js; its npm package: build-web/npm/*.tgz" >&2
@@ -186,41 +245,37 @@ case "${1:-}" in
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     all_started=$SECONDS
     work_tree_before=$(work_tree_files)
-    stage "plain build, with the web page (build/)" configure_and_build build -DKORVEX_TESTS=ON -DKORVEX_WEB=ON
+    stage "Release build with the tests and the web page, warnings as errors (build/)" build_main
     # The browser tests' puppeteer-core, as pinned in its lock file.
     stage "npm ci for the browser tests" npm_ci
+    # -O1 and line tables alone: what the sanitizers' reports need, built in
+    # half the time of -O2 -g, the tests as quick (on 2 cores 112 s and 64 s
+    # against 202 s and 62 s).
     stage "build with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)" \
-      configure_and_build build-sanitize -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
-    # The README's Release build, with warnings as errors: an optimised build
-    # warns of things the others do not see.
-    stage "Release build with -DKORVEX_WERROR=ON (build-release-check/)" \
-      configure_and_build build-release-check -DCMAKE_BUILD_TYPE=Release -DKORVEX_TESTS=ON -DKORVEX_WEB=OFF
+      configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DKORVEX_TESTS=ON -DKORVEX_SANITIZE=ON
     # The terminal runs and the fuzzer are timing- or clang-bound; they run
     # once, in the plain build. ctest prints a line as each test ends.
     stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" \
-      ctest --test-dir build-sanitize -j "$jobs" --output-on-failure -LE 'e2e|fuzz'
-    stage "all tests" ctest --test-dir build -j "$jobs" --output-on-failure
+      ctest --test-dir build-sanitize -j "$test_jobs" --output-on-failure -LE 'e2e|fuzz'
+    stage "all tests" ctest --test-dir build -j "$test_jobs" --output-on-failure
     stage "the work tree as it was (git status)" check_work_tree "$work_tree_before"
     echo "== everything passed in $(elapsed $all_started)"
     ;;
   dos)
     install_missing "${build_packages[@]}" "dosbox:/usr/bin/dosbox"
-    echo "== building KORVEX.COM" >&2
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
-    cmake --build build -j "$jobs" >&2
-    exec src/pc/dos/dosbox_window.sh build/src/pc/dos/KORVEX.COM build/dos-window
+    build_programs KORVEX.COM
+    exec src/pc/dos/dosbox_window.sh build-run/src/pc/dos/KORVEX.COM build-run/dos-window
     ;;
   boot)
     # QEMU and its window (GTK).
     install_missing "${build_packages[@]}" "qemu-system-x86:/usr/bin/qemu-system-i386" \
       "qemu-system-gui:/usr/lib/x86_64-linux-gnu/qemu/ui-gtk.so"
-    echo "== building KORVEX.IMG" >&2
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON -DKORVEX_TESTS=OFF -DKORVEX_WEB=OFF >/dev/null
-    cmake --build build -j "$jobs" >&2
+    build_programs KORVEX.IMG
     # A PC with no operating system, booting the floppy (read-only: the boot
     # code never writes to it). A key at the end restarts the PC; closing the
     # window ends QEMU.
-    exec qemu-system-i386 -drive file=build/src/pc/dos/KORVEX.IMG,format=raw,if=floppy,readonly=on -boot a \
+    exec qemu-system-i386 -drive file=build-run/src/pc/dos/KORVEX.IMG,format=raw,if=floppy,readonly=on -boot a \
       -nic none -name KORVEX.IMG
     ;;
   -h|--help|help)
