@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "host/output/output_file.h"
 
 namespace terminal {
@@ -110,12 +112,29 @@ void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& fo
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) Handle(signalNumber, OnHangupOrFatal, 0);
 }
 
+// What the exchange's handlers replaced (the benchmark log's, or the
+// defaults), for QuerySignalHandlers' end.
+constexpr int kQuerySignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+struct sigaction gBeforeQuery[std::size(kQuerySignals) + std::size(kFatalSignals)];
+
 void InstallQuerySignalHandlers(int ttyFd, const termios& found) {
   gTtyFd = ttyFd;
   gFound = found;
   gInRunMode = 1;
-  for (int signalNumber : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) Handle(signalNumber, OnQuerySignal, 0);
-  for (int signalNumber : kFatalSignals) Handle(signalNumber, OnQuerySignal, 0);
+  std::size_t i = 0;
+  const auto take = [&i](int signalNumber) {
+    ::sigaction(signalNumber, nullptr, &gBeforeQuery[i++]);
+    Handle(signalNumber, OnQuerySignal, 0);
+  };
+  for (const int signalNumber : kQuerySignals) take(signalNumber);
+  for (const int signalNumber : kFatalSignals) take(signalNumber);
+}
+
+void RemoveQuerySignalHandlers() {
+  std::size_t i = 0;
+  for (const int signalNumber : kQuerySignals) ::sigaction(signalNumber, &gBeforeQuery[i++], nullptr);
+  for (const int signalNumber : kFatalSignals) ::sigaction(signalNumber, &gBeforeQuery[i++], nullptr);
+  gInRunMode = 0;
 }
 
 void RemoveSignalHandlers() {

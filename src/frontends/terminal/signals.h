@@ -32,8 +32,9 @@ void InstallSignalHandlers(model::Machine& machine, int ttyFd, const termios& fo
 // Before the run, while the terminal is asked (korvex-intro --pixels), in
 // the run's settings: SIGINT, SIGTERM, SIGQUIT (Ctrl-\), SIGHUP and the
 // fatal signals put back `found` and end the program by the signal. Until
-// RemoveSignalHandlers.
+// RemoveQuerySignalHandlers, which puts back the handlers found before.
 void InstallQuerySignalHandlers(int ttyFd, const termios& found);
+void RemoveQuerySignalHandlers();
 // The machine the handlers request Ctrl-Break on from now: the next run's.
 void SignalsServe(model::Machine& machine);
 // Whether the hang-up and fatal paths leave the alternate screen.

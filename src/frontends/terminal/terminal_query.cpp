@@ -96,7 +96,7 @@ TerminalAnswers QueryTerminal(Tty& tty, const QueryPlan& plan, LateAnswers& late
   // settings back.
   InstallQuerySignalHandlers(tty.Fd(), tty.Found());
   if (!tty.EnterRunMode()) {
-    RemoveSignalHandlers();
+    RemoveQuerySignalHandlers();
     return answers;
   }
   std::string request;
@@ -130,7 +130,7 @@ TerminalAnswers QueryTerminal(Tty& tty, const QueryPlan& plan, LateAnswers& late
     late.keys_.clear();
   }
   tty.Restore();
-  RemoveSignalHandlers();
+  RemoveQuerySignalHandlers();
   answers.deviceAttributes = reader.DeviceAttributes();
   answers.kittyImages = reader.KittyImages();
   answers.kittyEdits = reader.KittyEdits();

@@ -194,10 +194,19 @@ TEST_F(QueryTerminal, AnswersAfterTheWaitGaveUpAreDroppedAndTheKeysKept) {
   EXPECT_EQ(Queued(pty.terminalSide), "bc");
 }
 
+void Ignored(int) {}
+
 TEST_F(QueryTerminal, ATerminalThatSaysNothingCostsTheWaitAndNoMore) {
+  // The handlers found before (the benchmark log's) are back after it.
+  struct sigaction before {}, after {};
+  before.sa_handler = Ignored;
+  ::sigaction(SIGTERM, &before, nullptr);
   const auto start = Clock::now();
   const terminal::TerminalAnswers answers = terminal::QueryTerminal(tty, all, late, 300);
   const int ms = MsSince(start);
+  ::sigaction(SIGTERM, nullptr, &after);
+  ::signal(SIGTERM, SIG_DFL);
+  EXPECT_EQ(after.sa_handler, &Ignored);
   EXPECT_FALSE(answers.deviceAttributes.has_value());
   EXPECT_EQ(answers.waitMs, 300);
   EXPECT_GE(ms, 300);
