@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "pc/hardware.h"
 
@@ -43,7 +44,7 @@ cli::CommandLine DeclareCommandLine(IntroOptions& options) {
             "through the kitty graphics protocol or sixel;\n"
             "auto (the default) chooses by the terminal's\n"
             "answers to the kitty graphics query and one device\n"
-            "attributes request (a wait of at most 5 s), and\n"
+            "attributes request (a wait of at most " + std::to_string(kQueryWaitMs / 1000) + " s), and\n"
             "where it finds neither says so in one line and\n"
             "plays in text")
       .Help("passes", "N",

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "frontends/recorder/options.h"
+#include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminal_screen.h"
+#include "host/terminal_graphics/cell_picture.h"
 #include "frontends/window/options.h"
 #include "host/cli/play_options.h"
 #include "pc/hardware.h"
@@ -56,12 +58,31 @@ std::vector<Tie> Ties() {
   const std::string smallest = columns + "x" + rows;
   const std::string breakCode = to_string(pc::kBreakExitCode);
   const std::string maxTime = to_string(recorder::kMaxTimeMs);
+  static_assert(terminal::kQueryWaitMs % 1000 == 0);
+  const std::string queryWait = to_string(terminal::kQueryWaitMs / 1000) + " seconds";
+  const std::string picture =
+      to_string(terminal_graphics::kMaxPictureWidthPx) + "x" + to_string(terminal_graphics::kMaxPictureHeightPx);
+  const std::string cell =
+      to_string(terminal_graphics::kMaxCellWidthPx) + "x" + to_string(terminal_graphics::kMaxCellHeightPx);
+  const std::string pixels = "docs/terminal-pixels.md";
   return {
+      {"the pixels' wait for the terminal's answer, terminal::kQueryWaitMs", "",
+       {{pixels, "for up to **" + queryWait + "**"}, {pixels, "costs those " + queryWait},
+        {intro, "a wait of at most " + queryWait}, {"README.md", "a wait of at most " + queryWait}},
+       {}},
+      {"the picture's bound, terminal_graphics::kMaxPictureWidthPx x kMaxPictureHeightPx", picture,
+       {{pixels, "at most **" + picture + " pixels**"}, {intro, "the picture's bound, " + picture}},
+       {}},
+      {"the largest cell, terminal_graphics::kMaxCellWidthPx x kMaxCellHeightPx", cell,
+       {{pixels, "a cell at most " + cell + " pixels"}, {pixels, "cells of 1x1 to " + cell + ";"},
+        {intro, "larger than " + cell + " pixels"}},
+       {}},
       {"the passes' bound, cli::kMinPasses to cli::kMaxPasses",
        to_string(cli::kMaxPasses),
        {{intro, passes}, {record, passes}, {window, passes}, {"docs/recorder.md", passes},
         {"docs/terminal.md", passes}, {"docs/web.md", passes}},
-       {}},
+       // A text area's size as a terminal may answer it.
+       {{"docs/terminal-pixels.md", "`CSI 4;1000000;1000000t`"}}},
       {"loop play's passes, cli::kLoopPasses",
        "passes a run",
        {{intro, loopPassesWord + " passes a run"}, {window, loopPassesWord + " passes a run"},
