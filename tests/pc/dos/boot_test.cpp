@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr double kClosingStartMs = 3521.850;
-// The intro is in its drips this long after the emulator starts, boot
-// included.
-constexpr int kInTheDripsMs = 3000;
+// The model's first pass of the drips begins at 1817.850 ms, the flash's
+// first frame at 109.850 ms: this long after that frame, the drips run.
+constexpr int kFromTheFlashToTheDripsMs = 2000;
 // The end of a run with a key: no cell changes for this long.
 constexpr int kStillMs = 1500;
 constexpr int kRunTimeoutMs = 20000;
@@ -57,10 +57,18 @@ std::string Folder() {
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Waits for the flash's first frame (the top row's first cell a white full
+// block), however long the emulator takes to boot, and then into the drips.
+void WaitForTheDrips(BootedPc& pc) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunTimeoutMs);
+  while (std::chrono::steady_clock::now() < deadline && pc.Memory(0xB8000, 2) != Bytes{0xDB, 0x0F}) Sleep(20);
+  Sleep(kFromTheFlashToTheDripsMs);
+}
+
 // A key in the drips; then the run's end is the model's final screen, with
 // the cursor where the model's is.
 void ExpectKeyRunEndsAsTheModel(BootedPc& pc, const std::string& folder, const char* what) {
-  Sleep(kInTheDripsMs);
+  WaitForTheDrips(pc);
   pc.TypeKey();
   const Bytes screen = pc.ScreenOnceStill(kStillMs, kRunTimeoutMs);
   const Recording model = Record(folder, {}, true);
@@ -74,7 +82,7 @@ void ExpectKeyRunEndsAsTheModel(BootedPc& pc, const std::string& folder, const c
 // below it, and a screen that the model gives with a Ctrl-Break at one of
 // its moments up to the closing transition.
 void ExpectCtrlBreakEndsAsTheModel(BootedPc& pc, const std::string& folder, const char* what) {
-  Sleep(kInTheDripsMs);
+  WaitForTheDrips(pc);
   pc.CtrlBreak();
   const Bytes screen = pc.ScreenOnceStill(kStillMs, kRunTimeoutMs);
   const std::pair<int, int> cursor = pc.Cursor();

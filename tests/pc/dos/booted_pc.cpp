@@ -1,11 +1,13 @@
 #include "pc/dos/booted_pc.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +59,11 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& log, i
   return child;
 }
 
+// The child and whatever it started (Debian's bochs is a script that runs
+// bochs-bin), its process group.
 void Stop(pid_t child) {
   if (child <= 0) return;
-  kill(child, SIGKILL);
+  kill(-child, SIGKILL);
   waitpid(child, nullptr, 0);
 }
 
@@ -80,17 +84,25 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Reads `fd` until what came ends in `end` (a regular expression) or the
-// start timeout passes.
-std::string ReadUntil(int fd, const std::regex& end) {
+// Reads `fd` until what came ends in `end` (a regular expression) or
+// `timeout` passes; `found` says which.
+std::string ReadUntil(int fd, const std::regex& end, Clock::duration timeout = kStartTimeout,
+                      bool* found = nullptr) {
   std::string text;
-  const auto deadline = Clock::now() + kStartTimeout;
+  const auto deadline = Clock::now() + timeout;
   char buffer[65536];
+  if (found != nullptr) *found = false;
   while (Clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    const auto leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (poll(&ready, 1, static_cast<int>(std::max<long long>(leftMs, 1))) <= 0) continue;
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
-    if (std::regex_search(text, end)) break;
+    if (std::regex_search(text, end)) {
+      if (found != nullptr) *found = true;
+      break;
+    }
   }
   return text;
 }
@@ -163,7 +175,7 @@ class Bochs : public BootedPc {
     std::ofstream(config) << "megs: 32\n"
                              "romimage: file=/usr/share/bochs/BIOS-bochs-latest\n"
                              "vgaromimage: file=/usr/share/bochs/VGABIOS-lgpl-latest\n"
-                             "floppya: 1_44=" << floppy << ", status=inserted\n"
+                             "floppya: 1_44=" << floppy << ", status=inserted, write_protected=1\n"
                              "boot: floppy\n"
                              "display_library: x\n"
                              "clock: sync=realtime, time0=local\n"
@@ -179,10 +191,16 @@ class Bochs : public BootedPc {
     Stop(pid_);
   }
 
-  // The debugger's xp, with the emulation stopped meanwhile.
+  // The debugger's xp, with the emulation stopped meanwhile. A SIGINT that
+  // comes while the debugger is still starting the emulation again is lost:
+  // it is sent again until the prompt comes.
   std::vector<std::uint8_t> Memory(std::uint32_t address, std::size_t bytes) override {
-    kill(pid_, SIGINT);
-    ReadUntil(out_, kPrompt);
+    bool stopped = false;
+    for (int tries = 0; tries < 100 && !stopped; ++tries) {
+      kill(pid_, SIGINT);
+      ReadUntil(out_, kPrompt, std::chrono::milliseconds(200), &stopped);
+    }
+    if (!stopped) return {};
     WriteAll(in_, "xp /" + std::to_string(bytes) + "bx " + std::to_string(address) + "\n");
     const std::string text = ReadUntil(out_, kPrompt);
     WriteAll(in_, "c\n");
