@@ -3,8 +3,10 @@
 // from a page that loads it through an import map and from one bundled by
 // esbuild (the .wasm copied beside the bundle, as its README says): a run
 // of one pass to its end, its credits as korvex-record draws them (the
-// cursor's cell left out). The package holds its types and README with the
-// fonts' attribution.
+// cursor's cell left out). The package holds its README with the fonts'
+// attribution, and its types hold a page's use of the element, its
+// attributes and its events under TypeScript's strict checks, and refuse a
+// wrong one.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,7 +16,40 @@ import { canvasPixels, differingCells, fail, main, record, withPage } from './ha
 import { waitForEvents } from './element_page.mjs';
 
 const kPackage = process.env.KORVEX_NPM_PACKAGE;
-const kEsbuild = join(dirname(fileURLToPath(import.meta.url)), 'node_modules', '.bin', 'esbuild');
+const kTools = join(dirname(fileURLToPath(import.meta.url)), 'node_modules', '.bin');
+const kEsbuild = join(kTools, 'esbuild');
+
+// A page's script in TypeScript, right and wrong.
+const kTypedUse = `import KorvexIntro, { type KorvexIntroAttributes } from 'korvex-intro';
+const intro: KorvexIntro = document.createElement('korvex-intro');
+const attributes: KorvexIntroAttributes = { passes: 3, loop: true, pause: 10, adapter: 'ega' };
+for (const [name, value] of Object.entries(attributes)) intro.setAttribute(name, String(value));
+intro.addEventListener('korvex-end', (event) => {
+  const code: number = event.detail.exitCode;
+  const ms: number = event.detail.runMs;
+  console.log(code, ms, intro.running, intro.exitCode);
+});
+intro.addEventListener('korvex-run', () => intro.replay());
+const found: KorvexIntro | null = document.querySelector('korvex-intro');
+console.log(found);
+`;
+const kWrongUses = [
+  "import { type KorvexIntroAttributes } from 'korvex-intro';\nconst a: KorvexIntroAttributes = { adapter: 'svga' };",
+  "import KorvexIntro from 'korvex-intro';\ndeclare const i: KorvexIntro;\ni.addEventListener('korvex-end', (e) => e.detail.exitcode);",
+  "import KorvexIntro from 'korvex-intro';\ndeclare const i: KorvexIntro;\ni.exitCode = 3;",
+];
+
+function typeCheck(project, source) {
+  writeFileSync(join(project, 'use.ts'), source);
+  try {
+    execFileSync(join(kTools, 'tsc'), ['--noEmit', '--strict', '--target', 'es2022', '--module', 'es2022',
+                                       '--moduleResolution', 'bundler', '--lib', 'es2022,dom', 'use.ts'],
+                 { cwd: project, stdio: ['ignore', 'pipe', 'pipe'] });
+    return '';
+  } catch (error) {
+    return String(error.stdout) || 'refused';
+  }
+}
 const kCursorCell = (column, row) => column === 1 && row === 12;
 
 const page = (head) => `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>package</title>
@@ -41,10 +76,10 @@ await main(async () => {
     execFileSync('npm', ['install', '--no-audit', '--no-fund', '--loglevel=error', '--offline', kPackage],
                  { cwd: project, stdio: ['ignore', 'ignore', 'inherit'] });
     const installed = join(project, 'node_modules', 'korvex-intro');
-    const manifest = JSON.parse(readFileSync(join(installed, 'package.json'), 'utf8'));
-    const types = readFileSync(join(installed, manifest.types), 'utf8');
-    for (const word of ['korvex-run', 'korvex-end', 'exitCode', 'runMs', 'replay', 'passes', 'adapter']) {
-      if (!types.includes(word)) fail(`the package's types lack ${word}`);
+    const refusal = typeCheck(project, kTypedUse);
+    if (refusal !== '') fail(`the package's types refuse a right use:\n${refusal}`);
+    for (const wrong of kWrongUses) {
+      if (typeCheck(project, wrong) === '') fail(`the package's types take a wrong use:\n${wrong}`);
     }
     const readme = readFileSync(join(installed, 'README.md'), 'utf8');
     for (const words of ['VileR', 'Creative Commons Attribution-ShareAlike 4.0']) {
