@@ -43,10 +43,10 @@ bool ReadWaiting(int fd, std::string& bytes) {
 
 }  // namespace
 
-void PutBackTyped(int fd, std::string_view bytes) {
-  for (const char c : bytes) {
-    if (::ioctl(fd, TIOCSTI, &c) != 0) break;
-  }
+std::size_t PutBackTyped(int fd, std::string_view bytes) {
+  std::size_t put = 0;
+  while (put < bytes.size() && ::ioctl(fd, TIOCSTI, &bytes[put]) == 0) ++put;
+  return put;
 }
 
 void LateAnswers::Read(std::string_view bytes, std::int64_t nowMs) {
@@ -124,10 +124,10 @@ TerminalAnswers QueryTerminal(Tty& tty, const QueryPlan& plan, LateAnswers& late
   const AnswerReader& reader = late.reader_;
   if (!late.active_) {
     // Keys typed before or during the exchange go back into the
-    // terminal's input, in order, for the run and the shell.
+    // terminal's input, in order, for the run and the shell; those the
+    // kernel refuses stay keys of the run.
     late.reader_.GiveUpHeld(late.keys_);
-    PutBackTyped(tty.Fd(), late.keys_);
-    late.keys_.clear();
+    late.keys_.erase(0, PutBackTyped(tty.Fd(), late.keys_));
   }
   tty.Restore();
   RemoveQuerySignalHandlers();

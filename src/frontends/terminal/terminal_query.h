@@ -56,8 +56,9 @@ class LateAnswers {
 // afterwards; a signal that ends the program meanwhile puts them back too.
 TerminalAnswers QueryTerminal(Tty& tty, const QueryPlan& plan, LateAnswers& late, int waitMs = kQueryWaitMs);
 
-// Puts `bytes` into the terminal's input, in order, as if typed (TIOCSTI);
-// a kernel with dev.tty.legacy_tiocsti=0 refuses it, and they are dropped.
-void PutBackTyped(int fd, std::string_view bytes);
+// Puts `bytes` into the terminal's input, in order, as if typed (TIOCSTI),
+// and returns how many went; a kernel with dev.tty.legacy_tiocsti=0
+// refuses it.
+std::size_t PutBackTyped(int fd, std::string_view bytes);
 
 }  // namespace terminal
