@@ -219,13 +219,15 @@ bool CanonicalWithEcho(int fd) {
 }
 
 TEST(QueryTerminalSignals, EverySignalThatEndsTheProgramDuringTheWaitPutsTheSettingsBack) {
-  // kill's signals, and Ctrl-\ typed (the terminal's SIGQUIT), to a process
-  // whose controlling terminal the pseudo-terminal is, while it waits for
-  // an answer that never comes.
+  // kill's signals, and Ctrl-\ and Ctrl-C typed (the terminal's SIGQUIT and
+  // SIGINT in the run's settings), to a process whose controlling terminal
+  // the pseudo-terminal is, while it waits for an answer that never comes.
   struct Row {
     const char* what;
-    int signalNumber;  // 0: Ctrl-\ typed
-  } rows[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}, {"SIGHUP", SIGHUP}, {"Ctrl-\\ typed", 0}};
+    int signalNumber;
+    const char* typed;  // nullptr: sent by kill
+  } rows[] = {{"SIGTERM", SIGTERM, nullptr}, {"SIGINT", SIGINT, nullptr},     {"SIGQUIT", SIGQUIT, nullptr},
+              {"SIGHUP", SIGHUP, nullptr},   {"Ctrl-\\ typed", SIGQUIT, "\x1c"}, {"Ctrl-C typed", SIGINT, "\x03"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     PseudoTerminal pty;
@@ -253,15 +255,15 @@ TEST(QueryTerminalSignals, EverySignalThatEndsTheProgramDuringTheWaitPutsTheSett
       seen.append(buffer, static_cast<std::size_t>(got));
     }
     EXPECT_FALSE(CanonicalWithEcho(pty.terminalSide));
-    if (row.signalNumber != 0) {
+    if (row.typed == nullptr) {
       ::kill(child, row.signalNumber);
     } else {
-      pty.Type("\x1c");
+      pty.Type(row.typed);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), row.signalNumber != 0 ? row.signalNumber : SIGQUIT);
+    EXPECT_EQ(WTERMSIG(status), row.signalNumber);
     EXPECT_TRUE(CanonicalWithEcho(pty.terminalSide));
   }
 }
