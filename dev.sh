@@ -65,6 +65,10 @@ test_packages=(
   "clang:/usr/bin/clang++"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   "tmux:/usr/bin/tmux"
+  # ps, for the terminal runs that look at the intro's process; zipinfo,
+  # for the differing release archives' report.
+  "procps:/usr/bin/ps"
+  "unzip:/usr/bin/zipinfo"
   "asciinema:/usr/bin/asciinema"
   "dosbox:/usr/bin/dosbox"
   "nasm:/usr/bin/nasm"
