@@ -21,6 +21,7 @@
 #include "pc/dos/dosbox_run.h"
 #include "pc/dos/machine_dump.h"
 #include "pc/dos/recorder_run.h"
+#include "support/scratch_folder.h"
 
 namespace dos_test {
 namespace {
@@ -47,12 +48,9 @@ int Shell(const std::string& command) {
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Folder() {
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const fs::path folder = fs::absolute("boot-runs") / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder.string();
+// The test's own scratch folder, named for it.
+test::Scratch Folder() {
+  return test::Scratch(std::string("boot_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -108,7 +106,8 @@ void ExpectCtrlBreakEndsAsTheModel(BootedPc& pc, const std::string& folder, cons
 }
 
 TEST(QemuBootTest, WithAKeyEndsOnTheModelsScreenThenWaitsAndAKeyRestarts) {
-  const std::string folder = Folder();
+  const test::Scratch scratch = Folder();
+  const std::string& folder = scratch.Path();
   const auto pc = StartQemu(KORVEX_FLOPPY_PATH, folder);
   ExpectKeyRunEndsAsTheModel(*pc, folder, "QEMU, floppy");
   // Nothing is written after the end: the screen stands until a key.
@@ -128,7 +127,8 @@ TEST(QemuBootTest, WithAKeyEndsOnTheModelsScreenThenWaitsAndAKeyRestarts) {
 }
 
 TEST(QemuBootTest, CtrlBreakEndsOnTheModelsScreen) {
-  const std::string folder = Folder();
+  const test::Scratch scratch = Folder();
+  const std::string& folder = scratch.Path();
   const auto pc = StartQemu(KORVEX_FLOPPY_PATH, folder);
   ExpectCtrlBreakEndsAsTheModel(*pc, folder, "QEMU, floppy");
 }
@@ -136,7 +136,8 @@ TEST(QemuBootTest, CtrlBreakEndsOnTheModelsScreen) {
 // One boot ended by a key, another by Ctrl-Break.
 using Start = std::unique_ptr<BootedPc> (*)(const std::string& disk, const std::string& folder);
 void ExpectBothEndsAsTheModel(Start start, const std::string& disk, const char* what) {
-  const std::string folder = Folder();
+  const test::Scratch scratch = Folder();
+  const std::string& folder = scratch.Path();
   ExpectKeyRunEndsAsTheModel(*start(disk, folder), folder, what);
   ExpectCtrlBreakEndsAsTheModel(*start(disk, folder), folder, what);
 }
@@ -150,7 +151,8 @@ TEST(QemuBootTest, TheCdBootsTheFloppyToTheModelsScreen) { ExpectBothEndsAsTheMo
 // program whose start takes the 386 for a 286 (KX286.COM) on the floppy in
 // KORVEX.COM's place shows its line through the boot code's DOS services.
 TEST(QemuBootTest, ADiskItCannotLoadFromGivesOneLineAndAHalt) {
-  const std::string folder = Folder();
+  const test::Scratch scratch = Folder();
+  const std::string& folder = scratch.Path();
   const std::string mtools = "MTOOLS_SKIP_CHECK=1 ";
   const Bytes floppy = ReadBytes(KORVEX_FLOPPY_PATH);
   struct Case {
@@ -207,7 +209,8 @@ TEST(DosBoxDiskTest, DosRunsTheProgramFromTheFloppy) {
 // standard 1.44 MB geometry, labelled KORVEX, holding the release's files
 // byte for byte, with the boot sector's signature.
 TEST(FloppyTest, IsAStandardDosDiskHoldingTheReleasesFiles) {
-  const std::string folder = Folder();
+  const test::Scratch scratch = Folder();
+  const std::string& folder = scratch.Path();
   const Bytes disk = ReadBytes(KORVEX_FLOPPY_PATH);
   ASSERT_EQ(disk.size(), 80u * 2 * 18 * 512);
   EXPECT_EQ(Shell("'" KORVEX_FSCK_FAT_PATH "' -n '" KORVEX_FLOPPY_PATH "' >'" + folder + "/fsck.txt' 2>&1"), 0)
