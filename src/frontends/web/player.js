@@ -10,6 +10,13 @@ const kRows = @KORVEX_ROWS@;
 const kColourSlots = 512;
 const kSlotsChanged = 1;
 const kColoursChanged = 2;
+// A timer set for the cursor's turn can fire up to a millisecond before it
+// by the page's clock (Firefox's clock and timers count whole milliseconds,
+// jittered; chromium's timers are coarser than its clock), and the frame
+// after it, finding nothing to draw, asks for another: a third of the
+// wake-ups at the final screen. The timer waits this much longer; the turn
+// is drawn at the animation frame after it either way.
+const kTurnTimerLateMs = 2;
 const kModifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock', 'Fn', 'OS']);
 
 // The settings as korvex-intro's --passes, --loop and --pause and
@@ -294,7 +301,7 @@ class KorvexPlayer {
       this.drawTimer = setTimeout(() => {
         this.drawTimer = null;
         this.frameRequest = requestAnimationFrame(this.drawFrame);
-      }, idleMs);
+      }, idleMs + kTurnTimerLateMs);
     }
   }
 
