@@ -35,8 +35,10 @@ if [ "$case" = nodisplay ]; then
     grep -q '^korvex-window: no display' "$work/err" || fail "stderr ('$wayland'): $(cat "$work/err")"
     [ -s "$work/out" ] && fail "wrote to stdout ('$wayland')"
   done
-  # A display that is named but has no server: the line names it.
-  number=9
+  # A display that is named but has no server: the line names it. Far above
+  # the numbers the other tests' servers take (Xvfb -displayfd takes the
+  # lowest free one), so that none starts there between the look and the run.
+  number=900
   while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
   env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$number" "$window" >"$work/out" 2>"$work/err"
   rc=$?
