@@ -19,8 +19,9 @@ EOF
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # Tests at once: at least 4, as the browser, emulator and terminal runs
-# mostly wait on the intro's own timeline (on 2 cores every test of build/
-# took 5 min 22 s at -j2 and 2 min 49 s at -j4).
+# mostly wait on the intro's own timeline (on 2 cores the 457 tests of
+# build/ took 6 min 10 s at -j4; at -j8 4 min 15 s, but Bochs and Firefox
+# then ran out of time, starved of the processor).
 test_jobs=$((jobs > 4 ? jobs : 4))
 
 # Debian packages, each with a file that shows it is there. What building
